@@ -1,0 +1,84 @@
+#include "wordlist/word_list.h"
+
+#include <system_error>
+
+#include "common/strings.h"
+#include "common/text_file.h"
+
+namespace letterloom {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first and second non-empty pieces of `line` cut at '='; missing pieces are empty.
+void SplitTagLine(std::string_view line, std::string_view& word, std::string_view& tag) {
+    // Views into the line even when empty, so that later copies never see a null pointer.
+    word = line.substr(0, 0);
+    tag = line.substr(0, 0);
+    std::size_t start = 0;
+    int found = 0;
+    for (std::size_t i = 0; i <= line.size() && found < 2; ++i) {
+        if (i == line.size() || line[i] == '=') {
+            if (i > start) {
+                (found == 0 ? word : tag) = line.substr(start, i - start);
+                ++found;
+            }
+            start = i + 1;
+        }
+    }
+}
+
+}  // namespace
+
+fs::path ResolveDictionaryFile(const fs::path& dataFolder, std::string_view chosenName) {
+    if (chosenName.empty())
+        return {};
+    std::error_code ec;
+    const fs::path exact = dataFolder / fs::path(std::string(chosenName));
+    if (fs::exists(exact, ec))
+        return exact;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (CompareText(name, chosenName) == 0)
+            return it->path();
+    }
+    return {};
+}
+
+bool LoadDictionary(const fs::path& dataFolder, std::string_view chosenName, WordList& words,
+                    TagList& tags, RunContext& ctx, std::string* error) {
+    words.clear();
+    if (chosenName.empty()) {
+        if (error)
+            *error = "No dictionary selected.";
+        return false;
+    }
+    const fs::path file = ResolveDictionaryFile(dataFolder, chosenName);
+    if (file.empty()) {
+        if (error) {
+            *error = "Dictionary file " +
+                     (dataFolder / fs::path(std::string(chosenName))).string() + " does not exist!";
+        }
+        return false;
+    }
+    if (!ReadTextFile(file, words, error))
+        return false;
+    if (!IsTagDictionary(chosenName))
+        return true;
+
+    ctx.Log("Parsing parts of speech...");
+    ctx.Yield();
+    // Every tag is shorter than its line, so the buffer of the file bounds the tag buffer.
+    tags.reserve(tags.size() + words.size(), tags.buffer().size() + words.buffer().size());
+    std::string_view word;
+    std::string_view tag;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SplitTagLine(words[i], word, tag);
+        tags.push_back(tag);
+        words.set(i, word);  // the word is a prefix-or-inner piece of the line: shrinks in place
+    }
+    return true;
+}
+
+}  // namespace letterloom
