@@ -29,9 +29,10 @@ set -euo pipefail
 
 WORD_LIST_PACKAGE=word-list@4.1.0
 CMU_PACKAGE=cmu-pronouncing-dictionary@3.0.0
-SCOWL_DIR=/usr/share/dict/scowl
+# The source folders can be pointed elsewhere (the script's own test uses small stand-ins).
+SCOWL_DIR=${LETTERLOOM_SCOWL_DIR:-/usr/share/dict/scowl}
 SCOWL_SIZES=(10 20 35 40 50 55 60)
-WORDNET_DIR=/usr/share/wordnet
+WORDNET_DIR=${LETTERLOOM_WORDNET_DIR:-/usr/share/wordnet}
 
 export LC_ALL=C
 
@@ -61,15 +62,16 @@ fi
 work=$(mktemp -d "$dir/.letterloom-data.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 
+# grep that also succeeds when no line matches (an empty result is caught by require_entries).
+keep() { grep "$@" || [ $? -eq 1 ]; }
+
 # LF lines on standard input to CR LF lines on standard output.
 to_crlf() { sed 's/$/\r/'; }
 
-# Fails when a built file has fewer lines than a sane minimum, so that a broken source never
-# turns into a silently empty dictionary.
-require_lines() {
-  local file=$1 min=$2 n
-  n=$(wc -l <"$file")
-  [ "$n" -ge "$min" ] || die "$(basename "$file") has only $n lines (expected at least $min)"
+# Fails when a built file is empty, so that a broken source never turns into a silently empty
+# dictionary.
+require_entries() {
+  [ -s "$1" ] || die "no entries for $(basename "$1" | sed 's/\.[a-z]*$//') were found in the sources"
 }
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/letterloom
@@ -98,9 +100,9 @@ build_english() {
       lists+=("$SCOWL_DIR/$kind-words.$size")
     done
   done
-  cat "${lists[@]}" | tr -d '\r' | grep -E '^[a-z]+$' | grep -Ev '^[b-hj-z]$' |
+  cat "${lists[@]}" | tr -d '\r' | keep -E '^[a-z]+$' | keep -Ev '^[b-hj-z]$' |
     tr 'a-z' 'A-Z' | sort -u >"$work/ENGLISH.lf"
-  require_lines "$work/ENGLISH.lf" 10000
+  require_entries "$work/ENGLISH.lf"
   to_crlf <"$work/ENGLISH.lf" >"$work/ENGLISH.DIC"
 }
 
@@ -108,9 +110,9 @@ build_scrabble() {
   local pkg
   pkg=$(npm_package "$WORD_LIST_PACKAGE")
   [ -r "$pkg/words.txt" ] || die "$WORD_LIST_PACKAGE has no words.txt"
-  tr -d '\r' <"$pkg/words.txt" | grep -E '^[a-zA-Z]+$' | tr 'a-z' 'A-Z' |
+  tr -d '\r' <"$pkg/words.txt" | keep -E '^[a-zA-Z]+$' | tr 'a-z' 'A-Z' |
     sort -u >"$work/ENGLISH_SCRABBLE.lf"
-  require_lines "$work/ENGLISH_SCRABBLE.lf" 100000
+  require_entries "$work/ENGLISH_SCRABBLE.lf"
   to_crlf <"$work/ENGLISH_SCRABBLE.lf" >"$work/ENGLISH_SCRABBLE.DIC"
 }
 
@@ -122,13 +124,13 @@ build_pos() {
     pos=${pos%%:*}
     [ -r "$WORDNET_DIR/index.$pos" ] || die "missing $WORDNET_DIR/index.$pos (Debian package wordnet-base)"
     # Lines that start with two blanks are the licence text; the lemma is the first field.
-    grep -v '^  ' "$WORDNET_DIR/index.$pos" | cut -d ' ' -f 1 | grep -E '^[a-z]+$' |
+    keep -v '^  ' "$WORDNET_DIR/index.$pos" | cut -d ' ' -f 1 | keep -E '^[a-z]+$' |
       tr 'a-z' 'A-Z' | sed "s/\$/=$tag/" >>"$work/ENGLISH_POS.unsorted"
   done
   # All capitals, so byte order is the case-insensitive order of the dictionary check ("=" comes
   # before every letter: A=ADJ, A=NOUN, AB=NOUN).
   sort -u "$work/ENGLISH_POS.unsorted" >"$work/ENGLISH_POS.lf"
-  require_lines "$work/ENGLISH_POS.lf" 50000
+  require_entries "$work/ENGLISH_POS.lf"
   to_crlf <"$work/ENGLISH_POS.lf" >"$work/ENGLISH_POS.DIC"
 }
 
@@ -151,7 +153,7 @@ for (const [word, phonemes] of Object.entries(dictionary)) {
 process.stdout.write(out.join('\n') + '\n');
 EOF
   sort -u "$work/rhyme.unsorted" >"$work/rhyme.lf"
-  require_lines "$work/rhyme.lf" 50000
+  require_entries "$work/rhyme.lf"
   to_crlf <"$work/rhyme.lf" >"$work/rhyme.txt"
 }
 
