@@ -85,7 +85,9 @@ void SetError(std::string* error, std::string text) {
         *error = std::move(text);
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes, std::string* error) {
+}  // namespace
+
+bool ReadFileBytes(const fs::path& path, std::string& bytes, std::string* error) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
@@ -133,8 +135,6 @@ bool ReadBytes(const fs::path& path, std::string& bytes, std::string* error) {
     return ok;
 }
 
-}  // namespace
-
 std::string DecodeText(std::string bytes) {
     const auto starts = [&](std::string_view mark) {
         return bytes.size() >= mark.size() &&
@@ -157,7 +157,7 @@ std::string DecodeText(std::string bytes) {
 
 bool ReadTextFile(const fs::path& path, std::string& utf8, std::string* error) {
     std::string bytes;
-    if (!ReadBytes(path, bytes, error)) {
+    if (!ReadFileBytes(path, bytes, error)) {
         utf8.clear();
         return false;
     }

@@ -14,6 +14,10 @@ namespace letterloom {
 // surrogate, an odd final byte) becomes U+FFFD and never fails.
 std::string DecodeText(std::string bytes);
 
+// Reads the bytes of a whole file, undecoded. False with a message when it cannot be read (a
+// missing file, a folder, no access).
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error);
+
 // Reads a whole text file and cuts it into lines by the rules of LineList::FromText.
 // Returns false with a message in `error` when the file cannot be read.
 bool ReadTextFile(const std::filesystem::path& path, LineList& lines, std::string* error);
