@@ -1,0 +1,248 @@
+#include "anagram/phrase_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "anagram/phrase_text.h"
+#include "common/strings.h"
+#include "recording_sink.h"
+
+namespace letterloom {
+namespace {
+
+using testing::RecordingSink;
+
+std::vector<std::string> Texts(const PhraseSearchResult& r, const WordList& words,
+                               const TagList* tags = nullptr) {
+    return BuildPhraseTexts(r.phrases, words, tags).to_vector();
+}
+
+std::vector<std::string> Search(const std::vector<std::string>& list, std::string_view phrase,
+                                int maxWords) {
+    const WordList words = WordList::FromVector(list);
+    RecordingSink sink;
+    PhraseSearchOptions options;
+    options.maxWords = maxWords;
+    return Texts(SearchPhrases(words, CountPhraseLetters(phrase), options, sink), words);
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(PhraseSearch, FindsTheSpecimenPhrasesInListOrder) {
+    EXPECT_EQ(Search({"ENLIST", "INLETS", "LISTEN", "SILENT", "TINSEL"}, "LISTEN", 1),
+              (Strings{"ENLIST", "INLETS", "LISTEN", "SILENT", "TINSEL"}));
+    // A word may be used again, and a phrase comes out once, in list order.
+    EXPECT_EQ(Search({"DO", "ODD"}, "DODO", 2), (Strings{"DO DO"}));
+    EXPECT_EQ(Search({"DO", "ODD"}, "DODO", 1), Strings{});
+    EXPECT_EQ(Search({"ACT", "TOP"}, "ACTTOP", 3), (Strings{"ACT TOP"}));
+    EXPECT_EQ(Search({"TOP", "ACT"}, "ACTTOP", 3), (Strings{"TOP ACT"}));
+    // A complete candidate is never extended; fitting but short candidates are dropped.
+    EXPECT_EQ(Search({"A", "AA"}, "AA", 3), (Strings{"A A", "AA"}));
+    EXPECT_EQ(Search({"A"}, "AAAAA", 5), (Strings{"A A A A A"}));
+    EXPECT_EQ(Search({"A"}, "AAAAAA", 5), Strings{});
+}
+
+TEST(PhraseSearch, AWordListedTwiceGivesItsPhrasesOncePerCopy) {
+    EXPECT_EQ(Search({"CAT", "CAT", "DOG"}, "CATDOG", 2), (Strings{"CAT DOG", "CAT DOG"}));
+    EXPECT_EQ(Search({"AB", "AB"}, "ABAB", 2), (Strings{"AB AB", "AB AB", "AB AB"}));
+}
+
+TEST(PhraseSearch, ProgressTextsAndYieldsFollowTheFirstWord) {
+    const WordList words = WordList::FromVector({"AB", "CD", "EF", "GH"});
+    RecordingSink sink;
+    PhraseSearchOptions options;
+    options.maxWords = 2;
+    SearchPhrases(words, CountPhraseLetters("ABCD"), options, sink);
+    const std::string prefix = "Searching for 1 to 2 word anagram phrases. ";
+    ASSERT_FALSE(sink.statuses.empty());
+    EXPECT_EQ(sink.statuses.front(), prefix + "0% completed.");
+    EXPECT_EQ(sink.statusAtYield,
+              (Strings{prefix + "50% completed.", prefix + "83% completed.",
+                       prefix + "100% completed.", prefix + "100% completed."}));
+
+    RecordingSink one;
+    SearchPhrases(WordList::FromVector({"AB"}), CountPhraseLetters("AB"), options, one);
+    EXPECT_EQ(one.statusAtYield, (Strings{prefix + "100% completed."}));
+    RecordingSink none;
+    SearchPhrases(WordList(), CountPhraseLetters("AB"), options, none);
+    EXPECT_EQ(none.statuses, (Strings{prefix + "0% completed."}));
+    EXPECT_EQ(none.yields, 0);
+}
+
+TEST(PhraseSearch, StopIsSeenBeforeTheSecondWordsAndLoggedOnce) {
+    const WordList words = WordList::FromVector({"A", "B", "AB"});
+    RecordingSink sink;
+    sink.onYield = [](RecordingSink& s) { s.stop = true; };
+    PhraseSearchOptions options;
+    options.maxWords = 3;
+    const PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters("AB"), options, sink);
+    EXPECT_EQ(r.end, SearchEnd::Stopped);
+    EXPECT_EQ(sink.log, (Strings{"", "Search aborted"}));
+    EXPECT_EQ(sink.status, "Search aborted");
+    EXPECT_TRUE(r.phrases.empty());
+
+    // With one word per phrase the flag is never looked at.
+    RecordingSink single;
+    single.onYield = [](RecordingSink& s) { s.stop = true; };
+    options.maxWords = 1;
+    const PhraseSearchResult all = SearchPhrases(words, CountPhraseLetters("AB"), options, single);
+    EXPECT_EQ(all.end, SearchEnd::Completed);
+    EXPECT_EQ(Texts(all, words), (Strings{"AB"}));
+    EXPECT_TRUE(single.log.empty());
+}
+
+TEST(PhraseSearch, ALongFirstSubtreeStillYieldsAndStops) {
+    // 400 copies of one letter and no way to finish AAAAB: below the first word alone lie
+    // millions of combinations. The search must give the user interface its turn within them.
+    const WordList words = WordList::FromVector(std::vector<std::string>(400, "A"));
+    RecordingSink sink;
+    sink.tick = 1;
+    sink.onYield = [](RecordingSink& s) {
+        if (s.yields == 2)
+            s.stop = true;
+    };
+    PhraseSearchOptions options;
+    options.maxWords = 5;
+    const PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters("AAAAB"), options, sink);
+    EXPECT_EQ(r.end, SearchEnd::Stopped);
+    EXPECT_EQ(sink.yields, 2);
+    EXPECT_EQ(sink.log, (Strings{"", "Search aborted"}));
+}
+
+TEST(PhraseSearch, EndsAtThePhraseLimit) {
+    const WordList words = WordList::FromVector(std::vector<std::string>(50, "AB"));
+    RecordingSink sink;
+    PhraseSearchOptions options;
+    options.maxWords = 2;
+    options.maxPhrases = 7;
+    const PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters("ABAB"), options, sink);
+    EXPECT_EQ(r.end, SearchEnd::LimitReached);
+    EXPECT_EQ(r.phrases.size(), 7u);
+}
+
+TEST(PhraseSearch, LettersRepeatedMoreThanALaneHolds) {
+    // Counts of 128 and more take wider lanes; the results must not change.
+    EXPECT_EQ(Search({std::string(100, 'A') + "B", std::string(100, 'A')},
+                     std::string(200, 'A') + "B", 2),
+              (Strings{std::string(100, 'A') + "B " + std::string(100, 'A')}));
+    const std::string big(40000, 'Z');
+    EXPECT_EQ(Search({std::string(20000, 'Z')}, big, 2).size(), 1u);
+    EXPECT_EQ(Search({std::string(20001, 'Z')}, big, 2).size(), 0u);
+}
+
+TEST(PhraseSearch, TagsFollowEachWordsOwnPosition) {
+    const WordList words = WordList::FromVector({"RUN", "RUN"});
+    const TagList tags = TagList::FromVector({"NOUN", "VERB"});
+    RecordingSink sink;
+    PhraseSearchOptions options;
+    options.maxWords = 2;
+    const PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters("RUN"), options, sink);
+    EXPECT_EQ(Texts(r, words, &tags), (Strings{"RUN (NOUN)", "RUN (VERB)"}));
+    const PhraseSearchResult two =
+        SearchPhrases(words, CountPhraseLetters("RUNRUN"), options, sink);
+    EXPECT_EQ(Texts(two, words, &tags),
+              (Strings{"RUN RUN (NOUN,NOUN)", "RUN RUN (NOUN,VERB)", "RUN RUN (VERB,VERB)"}));
+}
+
+// The search as its definition reads: nested loops over positions, each from the previous
+// word's position, with the candidate text built and counted at every node.
+class Reference {
+  public:
+    Reference(const std::vector<std::string>& words, std::string_view phrase, int maxWords)
+        : words_(words), phrase_(CountPhraseLetters(phrase)), maxWords_(maxWords) {}
+
+    std::vector<std::vector<std::uint32_t>> Run() {
+        Level(1, 0, "");
+        return found_;
+    }
+
+  private:
+    bool Fits(const std::string& text) const {
+        if (CharLength(text) > phrase_.length)
+            return false;
+        std::uint64_t counts[26] = {};
+        for (char c : text) {
+            if (c >= 'A' && c <= 'Z')
+                ++counts[c - 'A'];
+        }
+        for (int k = 0; k < 26; ++k) {
+            if (counts[k] > phrase_.counts[static_cast<std::size_t>(k)])
+                return false;
+        }
+        return true;
+    }
+
+    void Level(int depth, std::size_t from, const std::string& prefix) {
+        for (std::size_t k = from; k < words_.size(); ++k) {
+            const std::string candidate = prefix + words_[k];
+            if (!Fits(candidate))
+                continue;
+            positions_.push_back(static_cast<std::uint32_t>(k));
+            if (CharLength(candidate) == phrase_.length) {
+                found_.push_back(positions_);
+            } else if (depth < maxWords_) {
+                Level(depth + 1, k, candidate);
+            }
+            positions_.pop_back();
+        }
+    }
+
+    const std::vector<std::string>& words_;
+    PhraseLetters phrase_;
+    int maxWords_;
+    std::vector<std::uint32_t> positions_;
+    std::vector<std::vector<std::uint32_t>> found_;
+};
+
+TEST(PhraseSearch, AgreesWithTheLiteralEnumerationOnRandomLists) {
+    std::mt19937 rng(20240611);
+    // Mostly capitals, sometimes a character the letter test passes over.
+    const std::string alphabet = "AABCDEEGS";
+    const std::string odd = "x-é";
+    for (int round = 0; round < 400; ++round) {
+        const bool withOdd = round % 5 == 4;
+        std::vector<std::string> list;
+        const int n = static_cast<int>(rng() % 30);
+        for (int i = 0; i < n; ++i) {
+            if (!list.empty() && rng() % 8 == 0) {
+                list.push_back(list[rng() % list.size()]);  // a copy
+                continue;
+            }
+            std::string w;
+            const int len = 1 + static_cast<int>(rng() % 5);
+            for (int c = 0; c < len; ++c) {
+                if (withOdd && rng() % 10 == 0) {
+                    w += odd.substr(rng() % 2, 1);
+                } else {
+                    w += alphabet[rng() % alphabet.size()];
+                }
+            }
+            list.push_back(w);
+        }
+        std::string phrase;
+        const int plen = 2 + static_cast<int>(rng() % 9);
+        for (int c = 0; c < plen; ++c)
+            phrase += alphabet[rng() % alphabet.size()];
+        const int maxWords = 1 + static_cast<int>(rng() % 5);
+
+        const auto expected = Reference(list, phrase, maxWords).Run();
+        const WordList words = WordList::FromVector(list);
+        RecordingSink sink;
+        PhraseSearchOptions options;
+        options.maxWords = maxWords;
+        const PhraseSearchResult r =
+            SearchPhrases(words, CountPhraseLetters(phrase), options, sink);
+        ASSERT_EQ(r.phrases.size(), expected.size()) << "round " << round << " phrase " << phrase;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::vector<std::uint32_t> got(r.phrases.row(i),
+                                                 r.phrases.row(i) + r.phrases.words(i));
+            ASSERT_EQ(got, expected[i]) << "round " << round << " phrase " << phrase << " #" << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace letterloom
