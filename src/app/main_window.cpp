@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app_context.h"
 #include "common/data_folder.h"
 #include "glyphs.h"
 #include "qt_text.h"
@@ -26,6 +27,10 @@
 #if __has_include("about_box.h")
 #include "about_box.h"
 #define LETTERLOOM_HAS_ABOUT 1
+#endif
+#if __has_include("word_lookup.h")
+#include "word_lookup.h"
+#define LETTERLOOM_HAS_LOOKUP 1
 #endif
 #if __has_include("help_window.h")
 #include "help_window.h"
@@ -60,6 +65,10 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
         std::_Exit(0);
     };
 
+    ShowToolError = [this](const QString& message) {
+        QMessageBox::critical(this, "Letterloom", message);
+    };
+
     buildWindow();
     buildMenu();
     createWindowSteps();
@@ -77,6 +86,16 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     for (QLineEdit* field : {Edit1, CrosswordEdit, RhymeSrc, Edit2})
         field->installEventFilter(this);
     connect(tabbednotebook1, &QTabWidget::currentChanged, this, [this] { refreshBrowser(); });
+    // The phone and palindrome views follow their newest line, and every line written to them
+    // is a point where a stop click can come in.
+    for (letterloom::ResultsView* view : {RichEdit1, RichEdit2}) {
+        connect(view, &letterloom::ResultsView::linesChanged, this,
+                [] { letterloom::YieldToUi(); });
+    }
+#ifdef LETTERLOOM_HAS_LOOKUP
+    letterloom::InstallDefinitionLookup(AnagramResults);
+    letterloom::InstallDefinitionLookup(Memo1);
+#endif
 
     resize(kStartWidth, kStartHeight + menuBar()->sizeHint().height());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -228,9 +247,11 @@ void TForm1::runPlay(QAbstractButton* button, bool ownsTagList,
     request.ownsTagList = ownsTagList;
     request.prepare = prepare;
     request.run = tool;
-    letterloom::PlayButtonClick(
-        {ToolRunning, StopRequested}, TagList, playGlyph_, stopGlyph_, request,
-        [this](const QString& message) { QMessageBox::critical(this, "Letterloom", message); });
+    letterloom::PlayButtonClick({ToolRunning, StopRequested}, TagList, playGlyph_, stopGlyph_,
+                                request, [this](const QString& message) {
+                                    if (ShowToolError)
+                                        ShowToolError(message);
+                                });
 }
 
 bool TForm1::waitForAnagramSettings() {

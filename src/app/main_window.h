@@ -79,6 +79,8 @@ class TForm1 : public QMainWindow {
 
     // Ends the program after the settings are saved; tests replace it.
     std::function<void()> EndProgram;
+    // Shows the failure of a tool whose call ended with an exception; tests replace it.
+    std::function<void(const QString&)> ShowToolError;
 
     // The play buttons' protocol; Enter in a tool's field calls the same.
     void AnagramPlayClick();
