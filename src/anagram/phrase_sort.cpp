@@ -1,0 +1,136 @@
+#include "anagram/phrase_sort.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "common/strings.h"
+
+namespace letterloom {
+
+// Why ranks give the order of the joined texts. Take two phrases p1 .. pa and q1 .. qb, each
+// word free of characters of code 32 or less, and compare "p1 p2 .." with "q1 q2 .." by
+// CompareText. Words before the first unequal pair pk, qk are equal, so they fold to the same
+// bytes with the same lengths, and the texts agree up to pk and qk. There:
+//  - if pk and qk differ at some character both have, the texts differ first at that character,
+//    and compare as pk and qk do;
+//  - if pk is a proper prefix of qk, the text of p goes on with a blank or ends where the text of
+//    q goes on with a character of qk; a blank and an end both sort before any such character,
+//    so p sorts first, as pk sorts before qk.
+// If no pair is unequal and a < b, the text of p ends where q's goes on with a blank: p first.
+// So the texts compare as the word sequences do lexicographically (a shorter prefix first), which
+// is how rank tuples compare. Equal words share a rank, so equal texts give equal tuples.
+
+std::vector<std::uint32_t> AlphabeticalRanks(const WordList& words) {
+    std::vector<std::uint32_t> order(words.size());
+    std::iota(order.begin(), order.end(), 0u);
+    // Lists fresh from the lexigram stage are sorted already; check before sorting.
+    bool sorted = true;
+    for (std::size_t i = 1; i < words.size() && sorted; ++i) {
+        sorted = CompareText(words[i - 1], words[i]) <= 0;
+    }
+    if (!sorted) {
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return CompareText(words[a], words[b]) < 0;
+        });
+    }
+    std::vector<std::uint32_t> rank(words.size(), 0);
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && CompareText(words[order[i - 1]], words[order[i]]) != 0)
+            ++r;
+        rank[order[i]] = r;
+    }
+    return rank;
+}
+
+namespace {
+
+constexpr unsigned kRankBits = 21;
+constexpr std::uint64_t kMaxPackedRank = (std::uint64_t{1} << kRankBits) - 2;
+
+// A phrase's ranks (each + 1, 0 for no word) packed into 105 bits, most significant first, and
+// the row it came from to keep equal phrases in a fixed order.
+struct PackedKey {
+    std::uint64_t hi;
+    std::uint64_t lo;
+    std::uint32_t row;
+    bool operator<(const PackedKey& o) const {
+        if (hi != o.hi)
+            return hi < o.hi;
+        if (lo != o.lo)
+            return lo < o.lo;
+        return row < o.row;
+    }
+};
+
+void SortWithinRows(PhraseTable& phrases, const std::vector<std::uint32_t>& rank) {
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        std::uint32_t* r = phrases.row(i);
+        const int count = phrases.words(i);
+        // Insertion sort of at most five words, by rank and then position.
+        for (int a = 1; a < count; ++a) {
+            const std::uint32_t v = r[a];
+            int b = a - 1;
+            while (b >= 0 && (rank[r[b]] > rank[v] || (rank[r[b]] == rank[v] && r[b] > v))) {
+                r[b + 1] = r[b];
+                --b;
+            }
+            r[b + 1] = v;
+        }
+    }
+}
+
+void ApplyRowOrder(PhraseTable& phrases, const std::vector<std::uint32_t>& rows) {
+    const auto stride = static_cast<std::size_t>(phrases.stride());
+    std::vector<std::uint32_t> slots(phrases.slots().size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint32_t* from = phrases.row(rows[i]);
+        std::copy(from, from + stride, slots.begin() + static_cast<std::ptrdiff_t>(i * stride));
+    }
+    phrases.slots().swap(slots);
+}
+
+}  // namespace
+
+void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank) {
+    SortWithinRows(phrases, rank);
+    const std::size_t n = phrases.size();
+    const auto stride = static_cast<std::size_t>(phrases.stride());
+    std::uint32_t maxRank = 0;
+    for (std::uint32_t r : rank)
+        maxRank = std::max(maxRank, r);
+    std::vector<std::uint32_t> rows(n);
+    if (maxRank <= kMaxPackedRank && stride <= 5) {
+        std::vector<PackedKey> keys(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t* r = phrases.row(i);
+            std::uint64_t part[5] = {0, 0, 0, 0, 0};
+            for (std::size_t k = 0; k < stride && r[k] != PhraseTable::kNoWord; ++k)
+                part[k] = rank[r[k]] + 1u;
+            keys[i].hi = (part[0] << (2 * kRankBits)) | (part[1] << kRankBits) | part[2];
+            keys[i].lo = (part[3] << kRankBits) | part[4];
+            keys[i].row = static_cast<std::uint32_t>(i);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t i = 0; i < n; ++i)
+            rows[i] = keys[i].row;
+    } else {
+        std::iota(rows.begin(), rows.end(), 0u);
+        std::sort(rows.begin(), rows.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::uint32_t* x = phrases.row(a);
+            const std::uint32_t* y = phrases.row(b);
+            for (std::size_t k = 0; k < stride; ++k) {
+                const std::uint64_t rx =
+                    x[k] == PhraseTable::kNoWord ? 0 : rank[x[k]] + std::uint64_t{1};
+                const std::uint64_t ry =
+                    y[k] == PhraseTable::kNoWord ? 0 : rank[y[k]] + std::uint64_t{1};
+                if (rx != ry)
+                    return rx < ry;
+            }
+            return a < b;
+        });
+    }
+    ApplyRowOrder(phrases, rows);
+}
+
+}  // namespace letterloom
