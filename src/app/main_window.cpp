@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
+#include <QTabBar>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -97,7 +99,13 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     letterloom::InstallDefinitionLookup(Memo1);
 #endif
 
-    resize(kStartWidth, kStartHeight + menuBar()->sizeHint().height());
+    // Wide enough to show every page's tab at once when the UI font needs more than the classic
+    // width and the screen has room for it.
+    int startWidth = std::max(kStartWidth, tabbednotebook1->tabBar()->sizeHint().width() + 8);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        startWidth = std::min(startWidth, screen->availableGeometry().width());
+    }
+    resize(std::max(startWidth, kStartWidth), kStartHeight + menuBar()->sizeHint().height());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 }
 

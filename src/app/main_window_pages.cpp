@@ -222,17 +222,15 @@ QWidget* TForm1::buildPhonePage() {
                                {"2=ABC 3=DEF 4=GHI 5=JKL 6=MNO 7=PRS 8=TUV 9=WXY",
                                 "2=ABC 3=DEF 4=GHI 5=JKL 6=MNO 7=PQRS 8=TUV 9=WXYZ"},
                                page);
-    KeyPadCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    KeyPadCombo->setMinimumContentsLength(20);
 
     auto* strip = new QGridLayout;
     strip->addWidget(phoneplay, 0, 0, Qt::AlignTop);
     strip->addWidget(MakeLabel("Phone number", Edit2, page), 0, 1);
     strip->addWidget(Edit2, 0, 2);
     strip->addWidget(ShowPhoneCombos, 0, 3);
-    strip->addWidget(MakeLabel("Keypad style", KeyPadCombo, page), 1, 1);
-    strip->addWidget(KeyPadCombo, 1, 2);
     strip->addWidget(Include10, 1, 3);
+    strip->addWidget(MakeLabel("Keypad style", KeyPadCombo, page), 2, 1);
+    strip->addWidget(KeyPadCombo, 2, 2, 1, 2, Qt::AlignLeft);
     strip->setColumnStretch(2, 1);
     layout->addLayout(strip);
     RichEdit1 = MakeView("RichEdit1", page);
