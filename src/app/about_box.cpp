@@ -1,0 +1,201 @@
+#include "about_box.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform.h"
+
+namespace {
+
+constexpr int kWidth = 310;
+constexpr int kHeight = 138;
+
+QLabel* MakeLine(const QString& text, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    return label;
+}
+
+}  // namespace
+
+const QString& TAboutBox::HomePage() {
+    static const QString page = QStringLiteral("https://letterloom.example.org/");
+    return page;
+}
+
+QPixmap TAboutBox::DrawLogo(int width, int height) {
+    QPixmap pix(width, height);
+    pix.fill(Qt::black);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QString word = QStringLiteral("LETTERLOOM");
+    const qreal gap = 3.0;
+    const auto count = static_cast<qreal>(word.size());
+    const qreal tile = std::min((width - gap * (count + 1)) / count, height - 2 * gap);
+    const qreal total = count * tile + (count - 1) * gap;
+    qreal x = (width - total) / 2.0;
+    const qreal y = (height - tile) / 2.0;
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(tile * 0.62));
+    QFont small = font;
+    small.setPixelSize(std::max(6, static_cast<int>(tile * 0.22)));
+    // Letter values as on a word-game tile.
+    auto value = [](QChar c) { return c == QLatin1Char('M') ? 3 : 1; };
+    for (qsizetype i = 0; i < word.size(); ++i, x += tile + gap) {
+        const QRectF r(x, y + (i % 2 == 0 ? 0.0 : 1.5), tile, tile);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(250, 226, 170));
+        g.setColorAt(1, QColor(214, 172, 96));
+        QPainterPath path;
+        path.addRoundedRect(r, tile * 0.14, tile * 0.14);
+        p.fillPath(path, g);
+        p.setPen(QPen(QColor(120, 84, 30), 1.0));
+        p.drawPath(path);
+        p.setFont(font);
+        p.setPen(QColor(40, 26, 8));
+        p.drawText(r, Qt::AlignCenter, QString(word[i]));
+        p.setFont(small);
+        p.drawText(r.adjusted(0, 0, -tile * 0.1, -tile * 0.04), Qt::AlignRight | Qt::AlignBottom,
+                   QString::number(value(word[i])));
+    }
+    return pix;
+}
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(2);
+    Logo = new QLabel(this);
+    Logo->setAlignment(Qt::AlignCenter);
+    Logo->setPixmap(DrawLogo(kWidth - 12, 56));
+    Credits = MakeLine(QStringLiteral("Word games and puzzle helpers by the Letterloom developers"),
+                       Qt::white, this);
+    QFont creditsFont = Credits->font();
+    creditsFont.setPointSizeF(std::max(6.0, creditsFont.pointSizeF() * 0.9));
+    Credits->setFont(creditsFont);
+    Link = MakeLine(HomePage(), QColor(50, 205, 50), this);  // lime green
+    QFont linkFont = Link->font();
+    linkFont.setUnderline(true);
+    Link->setFont(linkFont);
+    Link->setCursor(Qt::PointingHandCursor);
+    Link->installEventFilter(this);
+    Version = MakeLine(QStringLiteral("Desktop Edition, version 0.1.0, released December 2026"),
+                       Qt::white, this);
+    layout->addWidget(Logo);
+    layout->addWidget(Credits);
+    layout->addWidget(Link);
+    layout->addWidget(Version);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TAboutBox::fadeIn);
+}
+
+void TAboutBox::centre() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (parentWidget() != nullptr && parentWidget()->screen() != nullptr) {
+        screen = parentWidget()->screen();
+    }
+    if (screen == nullptr)
+        return;
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(screen->availableGeometry().center());
+    move(r.topLeft());
+}
+
+void TAboutBox::showAbout() {
+    setOpacity(0);
+    if (isVisible()) {
+        // Already up: fade in anew rather than stay invisible on top of the window.
+        Timer1->start();
+        return;
+    }
+    centre();
+    show();
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Timer1->start();
+}
+
+void TAboutBox::setOpacity(int value) {
+    opacity_ = value;
+    steps_.push_back(value);
+    // Headless platforms have no window opacity and complain on every step.
+    static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                                 QGuiApplication::platformName() == QLatin1String("minimal");
+    if (!headless)
+        setWindowOpacity(value / 255.0);
+}
+
+void TAboutBox::step() {
+    QPointer<TAboutBox> self(this);
+    QCoreApplication::processEvents();
+    if (self && stepDelayMs_ > 0)
+        QThread::msleep(static_cast<unsigned long>(stepDelayMs_));
+}
+
+void TAboutBox::fadeIn() {
+    Timer1->stop();
+    QPointer<TAboutBox> self(this);
+    for (int i = 0; i <= 50; ++i) {
+        setOpacity(5 * i);
+        step();
+        if (!self)
+            return;
+    }
+    setOpacity(255);
+}
+
+void TAboutBox::fadeOut() {
+    Timer1->stop();
+    QPointer<TAboutBox> self(this);
+    for (int n = 50; n >= 0; --n) {
+        setOpacity(5 * n);
+        step();
+        if (!self)
+            return;
+    }
+    setOpacity(0);
+    hide();
+}
+
+void TAboutBox::mousePressEvent(QMouseEvent* event) {
+    // The panel, the logo, the credits and the version line all close the box.
+    if (event->button() == Qt::LeftButton)
+        fadeOut();
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Link && event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            letterloom::ShellOpen(HomePage());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
