@@ -76,7 +76,7 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     createWindowSteps();
 
 #ifdef LETTERLOOM_HAS_ABOUT
-    AboutBox = new TAboutBox(this);
+    AboutBox = new TAboutBox();  // a top-level box of its own, centred on the screen
 #endif
     DictionarySettings = new TDictionarySettings(this);
     AnagramSettings = new TAnagramSettings(this);
@@ -109,7 +109,14 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+#ifdef LETTERLOOM_HAS_ABOUT
+    delete AboutBox;
+#endif
+#ifdef LETTERLOOM_HAS_HELP
+    delete help_;
+#endif
+}
 
 std::filesystem::path TForm1::SettingsFile() const {
     return dataFolder_ / std::string(letterloom::kSettingsFileName);
