@@ -12,7 +12,7 @@ namespace letterloom {
 // entry. Loading a dictionary of a quarter of a million words costs one buffer and one vector,
 // not a quarter of a million strings. Entries may repeat and may be empty.
 class LineList {
-public:
+  public:
     struct Span {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
@@ -46,9 +46,12 @@ public:
     // Keeps the entries for which keep(index) is true, in their order.
     template <class Keep>
     void keep_if(Keep keep) {
+        // Copying every span and advancing only past the kept ones avoids a branch per entry
+        // that the processor cannot predict; out never passes i.
         std::size_t out = 0;
         for (std::size_t i = 0; i < spans_.size(); ++i) {
-            if (keep(i)) spans_[out++] = spans_[i];
+            spans_[out] = spans_[i];
+            out += keep(i) ? 1 : 0;
         }
         spans_.resize(out);
     }
@@ -68,7 +71,7 @@ public:
 
     friend bool operator==(const LineList& a, const LineList& b);
 
-private:
+  private:
     std::string text_;
     std::vector<Span> spans_;
 };

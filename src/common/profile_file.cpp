@@ -190,7 +190,8 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
     out.reserve(lines.size() + 2);
     for (std::size_t i = 0; i < lines.size(); ++i)
         out.push_back(lines[i]);
-    const std::string header = "[" + std::string(section) + "]";
+    std::string header = "[";  // built by appending: GCC 12 misreports "[" + std::string
+    header.append(section).append("]");
     if (!at.section) {
         out.push_back(header);
         out.push_back(entry);

@@ -1,14 +1,18 @@
 #include "common/strings.h"
 
+#include <cstring>
+
 namespace letterloom {
 
 void SplitOnChar(std::string_view text, char separator, std::vector<std::string>& pieces,
                  bool clearFirst) {
-    if (clearFirst) pieces.clear();
+    if (clearFirst)
+        pieces.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == separator) {
-            if (i > start) pieces.emplace_back(text.substr(start, i - start));
+            if (i > start)
+                pieces.emplace_back(text.substr(start, i - start));
             start = i + 1;
         }
     }
@@ -26,7 +30,8 @@ std::string FormatThousands(std::uint64_t n) {
     out.reserve(digits.size() + digits.size() / 3);
     const std::size_t lead = digits.size() % 3;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (i % 3) == lead % 3) out.push_back(',');
+        if (i != 0 && (i % 3) == lead % 3)
+            out.push_back(',');
         out.push_back(digits[i]);
     }
     return out;
@@ -34,7 +39,8 @@ std::string FormatThousands(std::uint64_t n) {
 
 std::string TwoDigits(std::uint64_t n) {
     std::string s = std::to_string(n);
-    if (s.size() == 1) s.insert(s.begin(), '0');
+    if (s.size() == 1)
+        s.insert(s.begin(), '0');
     return s;
 }
 
@@ -49,12 +55,15 @@ std::string FormatElapsedMs(std::uint64_t ms) {
     return FormatElapsed(ms) + "." + millis;
 }
 
-bool IsUpperAsciiLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsUpperAsciiLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }
@@ -62,18 +71,30 @@ std::string UpperAscii(std::string_view text) {
 std::string_view Trim(std::string_view text) {
     std::size_t b = 0;
     std::size_t e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+    while (b < e && static_cast<unsigned char>(text[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32)
+        --e;
     return text.substr(b, e - b);
 }
 
 std::size_t CharLength(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8) {
-        // Count every byte that is not a continuation byte.
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    // Every byte that is not a continuation byte (10xxxxxx) starts a character. Eight bytes at a
+    // time: bit 7 set and bit 6 clear marks a continuation byte.
+    std::size_t continuation = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, utf8.data() + i, 8);
+        // Sum the flags with one multiply (no population-count instruction is assumed).
+        const std::uint64_t flags = (x & ~(x << 1) & 0x8080808080808080ull) >> 7;
+        continuation += static_cast<std::size_t>((flags * 0x0101010101010101ull) >> 56);
     }
-    return n;
+    for (; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            ++continuation;
+    }
+    return utf8.size() - continuation;
 }
 
 int CompareText(std::string_view a, std::string_view b) {
@@ -85,9 +106,11 @@ int CompareText(std::string_view a, std::string_view b) {
         };
         const unsigned char x = fold(a[i]);
         const unsigned char y = fold(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    if (a.size() == b.size()) return 0;
+    if (a.size() == b.size())
+        return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 

@@ -77,7 +77,8 @@ std::string ErrnoText(int err) {
 }
 
 std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text = "\"";  // built by appending: GCC 12 misreports "\"" + std::string
+    return text.append(path.string()).append("\"");
 }
 
 void SetError(std::string* error, std::string text) {
@@ -155,7 +156,10 @@ std::string DecodeText(std::string bytes) {
     return DecodeCp1252(bytes);
 }
 
-bool ReadTextFile(const fs::path& path, std::string& utf8, std::string* error) {
+namespace {
+
+// Reads and decodes a whole file; the text may still hold a NUL.
+bool ReadDecoded(const fs::path& path, std::string& utf8, std::string* error) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) {
         utf8.clear();
@@ -168,6 +172,14 @@ bool ReadTextFile(const fs::path& path, std::string& utf8, std::string* error) {
         SetError(error, "Cannot read file " + Quoted(path) + ": not enough memory");
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ReadTextFile(const fs::path& path, std::string& utf8, std::string* error) {
+    if (!ReadDecoded(path, utf8, error))
+        return false;
     if (const auto nul = utf8.find('\0'); nul != std::string::npos)
         utf8.resize(nul);
     return true;
@@ -176,10 +188,10 @@ bool ReadTextFile(const fs::path& path, std::string& utf8, std::string* error) {
 bool ReadTextFile(const fs::path& path, LineList& lines, std::string* error) {
     lines.clear();
     std::string text;
-    if (!ReadTextFile(path, text, error))
+    if (!ReadDecoded(path, text, error))
         return false;
     try {
-        lines = LineList::FromText(std::move(text));
+        lines = LineList::FromText(std::move(text));  // ends the text at a NUL
     } catch (const std::length_error&) {
         SetError(error, "Cannot read file " + Quoted(path) + ": the file is too large");
         return false;

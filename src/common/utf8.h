@@ -11,6 +11,9 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // U+10FFFF). Plain ASCII is checked eight bytes at a time.
 bool IsValidUtf8(std::string_view bytes);
 
+// True when every byte is below 0x80.
+bool IsAscii(std::string_view bytes);
+
 // Copies `bytes`, putting U+FFFD in place of every byte that does not belong to a well-formed
 // sequence.
 std::string RepairUtf8(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/strings.h"
+#include "common/utf8.h"
 
 namespace letterloom {
 
@@ -47,30 +48,47 @@ void KeepWordsWithinLetters(WordList& words, TagList* tags, std::string_view tex
     KeepWords(words, tags, [&](std::string_view word) {
         if (word.empty())
             return false;
-        used.fill(0);
-        for (char c : word) {
+        std::size_t i = 0;
+        bool fits = true;
+        for (; i < word.size(); ++i) {
+            const char c = word[i];
             if (c < 'A' || c > 'Z')
                 continue;
             const auto k = static_cast<std::size_t>(c - 'A');
             // Counts only grow, so the first letter over budget decides.
-            if (++used[k] > budget[k])
-                return false;
+            if (++used[k] > budget[k]) {
+                fits = false;
+                ++i;
+                break;
+            }
         }
-        return true;
+        // Clear only the counters this word touched: cheaper than clearing all 26.
+        for (std::size_t j = 0; j < i; ++j) {
+            const char c = word[j];
+            if (c >= 'A' && c <= 'Z')
+                used[static_cast<std::size_t>(c - 'A')] = 0;
+        }
+        return fits;
     });
 }
 
 void KeepWordsUpToLength(WordList& words, TagList* tags, std::size_t n, RunContext& ctx) {
-    KeepWords(words, tags, [n](std::string_view word) {
-        // A text has at most as many characters as bytes.
-        return word.size() <= n || CharLength(word) <= n;
-    });
+    // In ASCII text a byte is a character; the check over the whole buffer is cheaper than
+    // counting characters word by word.
+    if (IsAscii(words.buffer())) {
+        KeepWords(words, tags, [n](std::string_view word) { return word.size() <= n; });
+    } else {
+        KeepWords(words, tags, [n](std::string_view word) { return CharLength(word) <= n; });
+    }
     ctx.Yield();
 }
 
 void KeepWordsLongerThan(WordList& words, TagList* tags, std::size_t n, RunContext& ctx) {
-    KeepWords(words, tags,
-              [n](std::string_view word) { return word.size() > n && CharLength(word) > n; });
+    if (IsAscii(words.buffer())) {
+        KeepWords(words, tags, [n](std::string_view word) { return word.size() > n; });
+    } else {
+        KeepWords(words, tags, [n](std::string_view word) { return CharLength(word) > n; });
+    }
     ctx.Yield();
 }
 
