@@ -1,5 +1,6 @@
 #include "wordlist/word_list.h"
 
+#include <exception>
 #include <system_error>
 
 #include "common/strings.h"
@@ -69,14 +70,24 @@ bool LoadDictionary(const fs::path& dataFolder, std::string_view chosenName, Wor
 
     ctx.Log("Parsing parts of speech...");
     ctx.Yield();
-    // Every tag is shorter than its line, so the buffer of the file bounds the tag buffer.
-    tags.reserve(tags.size() + words.size(), tags.buffer().size() + words.buffer().size());
-    std::string_view word;
-    std::string_view tag;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        SplitTagLine(words[i], word, tag);
-        tags.push_back(tag);
-        words.set(i, word);  // the word is a prefix-or-inner piece of the line: shrinks in place
+    const std::size_t tagsBefore = tags.size();
+    try {
+        // Every tag is shorter than its line, so the buffer of the file bounds the tag buffer.
+        tags.reserve(tags.size() + words.size(), tags.buffer().size() + words.buffer().size());
+        std::string_view word;
+        std::string_view tag;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            SplitTagLine(words[i], word, tag);
+            tags.push_back(tag);
+            words.set(i, word);  // a piece of the line itself: shrinks the entry in place
+        }
+    } catch (const std::exception&) {  // out of memory, or a tag list past 4 GB
+        words.clear();
+        tags.spans().resize(tagsBefore);
+        if (error) {
+            *error = "Cannot read the parts of speech of " + file.string() + ": not enough memory";
+        }
+        return false;
     }
     return true;
 }
