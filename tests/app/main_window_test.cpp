@@ -87,6 +87,27 @@ TEST_F(MainWindowTest, CreationSetsCaptionsDefaultsAndHints) {
     EXPECT_NE(f.findChild<letterloom::ResultsView*>("JumbleStats"), nullptr);
 }
 
+TEST_F(MainWindowTest, PreviousResultsListAnagramsAndFollowPageChanges) {
+    TempDataFolder other;
+    other.addDictionary("ENGLISH.DIC", {"CAT"});
+    other.write("Output/Anagrams/CAT_ENGLISH.txt", "x\r\n");
+    other.write("Output/Lexigrams/ACT_ENGLISH.txt", "x\r\n");
+    auto made = MakeWindow(other.path());
+    TForm1& f = **made;
+    ASSERT_EQ(f.FileList->count(), 1);
+    EXPECT_EQ(f.FileList->item(0)->text(), "CAT_ENGLISH.txt");
+
+    // A file saved meanwhile shows up at the next page change or resize.
+    other.write("Output/Anagrams/ACT_ENGLISH.txt", "x\r\n");
+    EXPECT_EQ(f.FileList->count(), 1);
+    f.tabbednotebook1->setCurrentIndex(6);
+    EXPECT_EQ(f.FileList->count(), 2);
+    other.write("Output/Anagrams/TAC_ENGLISH.txt", "x\r\n");
+    f.resize(f.width() + 20, f.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.FileList->count(), 3);
+}
+
 TEST_F(MainWindowTest, ShowSelectsThreeWordsAndFillsSizeListsFromTheSourcePhrase) {
     TForm1& f = **w;
     EXPECT_EQ(f.AnagramSettings->maxwords->currentText(), "3");
