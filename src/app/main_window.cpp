@@ -22,18 +22,9 @@
 #include "results_view.h"
 #include "run_protocol.h"
 
-#if __has_include("results_browser.h")
-#include "results_browser.h"
-#define LETTERLOOM_HAS_BROWSER 1
-#endif
-#if __has_include("about_box.h")
 #include "about_box.h"
-#define LETTERLOOM_HAS_ABOUT 1
-#endif
-#if __has_include("word_lookup.h")
+#include "results_browser.h"
 #include "word_lookup.h"
-#define LETTERLOOM_HAS_LOOKUP 1
-#endif
 #if __has_include("help_window.h")
 #include "help_window.h"
 #define LETTERLOOM_HAS_HELP 1
@@ -75,9 +66,7 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     buildMenu();
     createWindowSteps();
 
-#ifdef LETTERLOOM_HAS_ABOUT
     AboutBox = new TAboutBox();  // a top-level box of its own, centred on the screen
-#endif
     DictionarySettings = new TDictionarySettings(this);
     AnagramSettings = new TAnagramSettings(this);
 
@@ -94,10 +83,8 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
         connect(view, &letterloom::ResultsView::linesChanged, this,
                 [] { letterloom::YieldToUi(); });
     }
-#ifdef LETTERLOOM_HAS_LOOKUP
     letterloom::InstallDefinitionLookup(AnagramResults);
     letterloom::InstallDefinitionLookup(Memo1);
-#endif
 
     // Wide enough to show every page's tab at once when the UI font needs more than the classic
     // width and the screen has room for it.
@@ -110,9 +97,7 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
 }
 
 TForm1::~TForm1() {
-#ifdef LETTERLOOM_HAS_ABOUT
     delete AboutBox;
-#endif
 #ifdef LETTERLOOM_HAS_HELP
     delete help_;
 #endif
@@ -145,11 +130,9 @@ void TForm1::createWindowSteps() {
 
     ComboBox2->setCurrentIndex(ComboBox2->findText("2"));
     ComboBox3->setCurrentIndex(ComboBox3->findText("Anagrams"));
-#ifdef LETTERLOOM_HAS_BROWSER
     Browser = new letterloom::ResultsBrowser(ComboBox3, FileList, Button4, Button2, Button3,
                                              dataFolder_, this);
     Browser->listKind(ComboBox3->currentIndex());
-#endif
     KeyPadCombo->setCurrentIndex(0);
     Phonemes->setCurrentIndex(Phonemes->findText("2"));
 
@@ -202,10 +185,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::refreshBrowser() {
-#ifdef LETTERLOOM_HAS_BROWSER
     if (Browser != nullptr)
         Browser->refresh();
-#endif
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -385,16 +366,14 @@ void TForm1::showDictionarySettings() {
 }
 
 void TForm1::showAbout() {
-#ifdef LETTERLOOM_HAS_ABOUT
     if (AboutBox != nullptr)
         AboutBox->showAbout();
-#endif
 }
 
 void TForm1::showHelp() {
 #ifdef LETTERLOOM_HAS_HELP
     if (help_ == nullptr)
-        help_ = new HelpWindow(this);
+        help_ = new HelpWindow();  // a top-level window of its own
     help_->showHelp();
 #endif
 }
