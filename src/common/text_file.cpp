@@ -81,6 +81,16 @@ std::string Quoted(const fs::path& path) {
     return text.append(path.string()).append("\"");
 }
 
+// Opens a file by its native name (wide on Windows, so that any name works).
+std::FILE* OpenFile(const fs::path& path, const char* mode) {
+#if defined(_WIN32)
+    const std::string narrow(mode);
+    return ::_wfopen(path.c_str(), std::wstring(narrow.begin(), narrow.end()).c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
 void SetError(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
@@ -100,7 +110,7 @@ bool ReadFileBytes(const fs::path& path, std::string& bytes, std::string* error)
         SetError(error, "Cannot read " + Quoted(path) + ": it is a folder, not a file");
         return false;
     }
-    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    std::FILE* f = OpenFile(path, "rb");
     if (!f) {
         SetError(error, "Cannot open file " + Quoted(path) + ": " + ErrnoText(errno));
         return false;
@@ -240,7 +250,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         const std::uint64_t stamp = ticks ^ (std::uint64_t{++counter} * 0x9E3779B97F4A7C15ull);
         temp = target;
         temp += ".tmp" + std::to_string(stamp % 1000000007ull);
-        f = std::fopen(temp.string().c_str(), "wbx");
+        f = OpenFile(temp, "wbx");
         if (!f) {
             openError = errno;
             if (openError != EEXIST)
