@@ -156,6 +156,26 @@ TEST_F(MainWindowTest, JumbleBoxesFollowTheirWordAndOnlyThatWordLosesItsMarks) {
     EXPECT_TRUE(f.JumbleBox(2, 1)->isChecked());
 }
 
+TEST_F(MainWindowTest, DialogsAreNonModalAndKeepTheirStateWhenHidden) {
+    TForm1& f = **w;
+    f.DictionaryItem->trigger();
+    ASSERT_TRUE(f.DictionarySettings->isVisible());
+    EXPECT_FALSE(f.DictionarySettings->isModal());
+    EXPECT_EQ(f.DictionarySettings->windowTitle(), "Dictionary Settings");
+    EXPECT_EQ(f.DictionarySettings->Button1->text(), "Generate Reverse Dictionary");
+    f.DictionarySettings->Button2->click();
+    EXPECT_FALSE(f.DictionarySettings->isVisible());
+    EXPECT_EQ(f.ChosenDictionary(), "ENGLISH.DIC");
+
+    f.AnagramSettings->show();
+    EXPECT_FALSE(f.AnagramSettings->isModal());
+    f.AnagramSettings->addlexigrams->setChecked(true);
+    f.AnagramSettings->Button1->click();
+    EXPECT_FALSE(f.AnagramSettings->isVisible());
+    EXPECT_TRUE(f.AnagramSettings->addlexigrams->isChecked());
+    EXPECT_EQ(Items(f.AnagramSettings->maxwords), QStringList({"1", "2", "3", "4", "5"}));
+}
+
 TEST_F(MainWindowTest, ClickDuringARunOnlyRequestsAStop) {
     TForm1& f = **w;
     int phoneRuns = 0;
