@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -26,6 +27,12 @@ QLabel* MakeLine(const QString& text, const QColor& color, QWidget* parent) {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+    // Smaller type for a line that would not fit across the panel.
+    QFont font = label->font();
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > kWidth - 16) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
     return label;
 }
 
@@ -90,19 +97,17 @@ TAboutBox::TAboutBox(QWidget* parent)
     Logo = new QLabel(this);
     Logo->setAlignment(Qt::AlignCenter);
     Logo->setPixmap(DrawLogo(kWidth - 12, 56));
-    Credits = MakeLine(QStringLiteral("Word games and puzzle helpers by the Letterloom developers"),
+    Credits = MakeLine(QStringLiteral("Word games and puzzle helpers by the Letterloom team"),
                        Qt::white, this);
-    QFont creditsFont = Credits->font();
-    creditsFont.setPointSizeF(std::max(6.0, creditsFont.pointSizeF() * 0.9));
-    Credits->setFont(creditsFont);
     Link = MakeLine(HomePage(), QColor(50, 205, 50), this);  // lime green
     QFont linkFont = Link->font();
     linkFont.setUnderline(true);
     Link->setFont(linkFont);
     Link->setCursor(Qt::PointingHandCursor);
     Link->installEventFilter(this);
-    Version = MakeLine(QStringLiteral("Desktop Edition, version 0.1.0, released December 2026"),
-                       Qt::white, this);
+    Version =
+        MakeLine(QStringLiteral("Desktop Edition  \u00b7  version 0.1.0  \u00b7  December 2026"),
+                 Qt::white, this);
     layout->addWidget(Logo);
     layout->addWidget(Credits);
     layout->addWidget(Link);
