@@ -49,7 +49,12 @@ std::uint64_t DefaultPhraseLimit(std::size_t phraseLength, int maxWords) {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
 }
 
 // Ends a run that got past validation: the inputs are usable again.

@@ -188,13 +188,47 @@ class Searcher {
     }
 
     bool Fits(const Remainder& rem, std::uint32_t c) const {
-        if (length_[c] > rem.length)
+        // A word of letters only is no longer than its letters: when every word is one, the
+        // letter test decides alone.
+        if (!useLookup_ && length_[c] > rem.length)
             return false;
         const std::uint64_t* need = &need_[static_cast<std::size_t>(c) * W];
         std::uint64_t ok = kHigh;
         for (unsigned k = 0; k < W; ++k)
             ok &= (rem.lanes[k] | kHigh) - need[k];
         return (ok & kHigh) == kHigh;
+    }
+
+    // Copies the entries in[from..to) that fit in `rem` to `out` and returns their number.
+    // `covered` turns false when some letter still needed occurs in none of them: then nothing
+    // below can complete, as long as every word is made of letters only.
+    std::size_t Filter(const std::uint32_t* in, std::size_t from, std::size_t to,
+                       const Remainder& rem, std::uint32_t* out, bool& covered) {
+        std::uint64_t present[W] = {};
+        std::size_t k = 0;
+        for (std::size_t u = from; u < to; ++u) {
+            const std::uint32_t c = in[u];
+            const bool fits = Fits(rem, c);
+            out[k] = c;
+            k += fits ? 1 : 0;
+            const std::uint64_t keep = fits ? ~std::uint64_t{0} : 0;
+            const std::uint64_t* need = &need_[static_cast<std::size_t>(c) * W];
+            for (unsigned w = 0; w < W; ++w)
+                present[w] |= need[w] & keep;
+        }
+        work_ += to - from;
+        if (useLookup_) {
+            for (unsigned w = 0; w < W; ++w) {
+                if ((NonZeroLanes(rem.lanes[w]) & ~NonZeroLanes(present[w])) != 0)
+                    covered = false;
+            }
+        }
+        return k;
+    }
+
+    // The top bit of every lane of x that is not zero.
+    static std::uint64_t NonZeroLanes(std::uint64_t x) {
+        return (((x & ~kHigh) + ~kHigh) | x) & kHigh;
     }
 
     void Subtract(const Remainder& rem, std::uint32_t c, Remainder& next) const {
@@ -249,16 +283,14 @@ class Searcher {
                 continue;
             if (maxWords_ == 2 && useLookup_) {
                 LastWord(1, rem, w1);
+            } else if (maxWords_ == 3 && useLookup_) {
+                LastTwo(1, rem, fitting_.data(), fi, fitting_.size());
             } else {
-                std::uint32_t* out = cand_[1].data();
-                std::size_t k = 0;
-                for (std::size_t u = fi; u < fitting_.size(); ++u) {
-                    const std::uint32_t c = fitting_[u];
-                    out[k] = c;
-                    k += Fits(rem, c) ? 1 : 0;
-                }
-                work_ += fitting_.size() - fi;
-                Expand(1, rem, k);
+                bool covered = true;
+                const std::size_t k =
+                    Filter(fitting_.data(), fi, fitting_.size(), rem, cand_[1].data(), covered);
+                if (covered)
+                    Expand(1, rem, k);
             }
             if (ended_)
                 return;
@@ -289,16 +321,13 @@ class Searcher {
                 continue;
             if (depth + 2 == maxWords_ && useLookup_) {
                 LastWord(depth + 1, next, c);
+            } else if (depth + 3 == maxWords_ && useLookup_) {
+                LastTwo(depth + 1, next, in, t, count);
             } else {
-                std::uint32_t* out = cand_[d + 1].data();
-                std::size_t k = 0;
-                for (std::size_t u = t; u < count; ++u) {
-                    const std::uint32_t c2 = in[u];
-                    out[k] = c2;
-                    k += Fits(next, c2) ? 1 : 0;
-                }
-                work_ += count - t;
-                Expand(depth + 1, next, k);
+                bool covered = true;
+                const std::size_t k = Filter(in, t, count, next, cand_[d + 1].data(), covered);
+                if (covered)
+                    Expand(depth + 1, next, k);
             }
             if (ended_)
                 return;
@@ -307,6 +336,30 @@ class Searcher {
                 if (ended_)
                     return;
             }
+        }
+    }
+
+    // `chosen` words are chosen and two more may follow: tries every entry of in[from..to) that
+    // fits in `rem` as the next word and looks up the last one, without building a list.
+    void LastTwo(int chosen, const Remainder& rem, const std::uint32_t* in, std::size_t from,
+                 std::size_t to) {
+        const auto at = static_cast<std::size_t>(chosen);
+        work_ += to - from;
+        for (std::size_t u = from; u < to; ++u) {
+            const std::uint32_t c = in[u];
+            if (!Fits(rem, c))
+                continue;
+            pos_[at] = c;
+            if (length_[c] == rem.length) {
+                if (!Record(chosen + 1))
+                    return;
+                continue;
+            }
+            Remainder next;
+            Subtract(rem, c, next);
+            LastWord(chosen + 1, next, c);
+            if (ended_)
+                return;
         }
     }
 
@@ -322,7 +375,7 @@ class Searcher {
             if (SameKey(&groupKey_[static_cast<std::size_t>(g) * W], rem.lanes)) {
                 const auto at = static_cast<std::size_t>(chosen);
                 for (std::uint32_t m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
-                    if (members_[m] < from)
+                    if (members_[m] < from || length_[members_[m]] != rem.length)
                         continue;
                     pos_[at] = members_[m];
                     if (!Record(chosen + 1))

@@ -101,17 +101,29 @@ void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank) {
         maxRank = std::max(maxRank, r);
     std::vector<std::uint32_t> rows(n);
     if (maxRank <= kMaxPackedRank && stride <= 5) {
+        // Phrases are first dealt into buckets by their first word, then each bucket is sorted:
+        // far fewer comparisons than one sort of the whole list.
+        std::vector<std::size_t> start(static_cast<std::size_t>(maxRank) + 2, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[rank[phrases.row(i)[0]] + 1u];
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
         std::vector<PackedKey> keys(n);
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t* r = phrases.row(i);
             std::uint64_t part[5] = {0, 0, 0, 0, 0};
             for (std::size_t k = 0; k < stride && r[k] != PhraseTable::kNoWord; ++k)
                 part[k] = rank[r[k]] + 1u;
-            keys[i].hi = (part[0] << (2 * kRankBits)) | (part[1] << kRankBits) | part[2];
-            keys[i].lo = (part[3] << kRankBits) | part[4];
-            keys[i].row = static_cast<std::uint32_t>(i);
+            PackedKey& key = keys[fill[part[0] - 1]++];
+            key.hi = (part[0] << (2 * kRankBits)) | (part[1] << kRankBits) | part[2];
+            key.lo = (part[3] << kRankBits) | part[4];
+            key.row = static_cast<std::uint32_t>(i);
         }
-        std::sort(keys.begin(), keys.end());
+        for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                      keys.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+        }
         for (std::size_t i = 0; i < n; ++i)
             rows[i] = keys[i].row;
     } else {
