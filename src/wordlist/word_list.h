@@ -18,7 +18,9 @@ inline constexpr std::string_view kTagDictionary = "ENGLISH_POS.DIC";
 inline constexpr std::string_view kDefaultDictionary = "ENGLISH.DIC";
 inline constexpr std::string_view kScrabbleDictionary = "ENGLISH_SCRABBLE.DIC";
 
-inline bool IsTagDictionary(std::string_view chosen) { return chosen == kTagDictionary; }
+inline bool IsTagDictionary(std::string_view chosen) {
+    return chosen == kTagDictionary;
+}
 
 // The file on disk that a listed dictionary name stands for: dataFolder/name when it exists,
 // otherwise the entry of dataFolder whose name matches without regard to case (english_pos.dic
@@ -28,8 +30,11 @@ std::filesystem::path ResolveDictionaryFile(const std::filesystem::path& dataFol
 
 // Loads the chosen dictionary into `words`, replacing its contents. For the tag dictionary it
 // writes "Parsing parts of speech..." through ctx.Log, yields once, splits every line at "=" and
-// appends the tags to `tags`. Returns false with a message in `error` when the file cannot be
-// read (missing, unreadable, no dictionary chosen); `words` is then empty.
+// appends the tags to `tags`: the first non-empty piece of a line is the word, the second its
+// tag, further pieces are dropped. A line with fewer pieces (no "=", an empty line) gives its
+// piece or an empty word and an empty tag, so words and tags stay paired. Returns false with a
+// message in `error` when the file cannot be read (missing, unreadable, no dictionary chosen);
+// `words` is then empty.
 bool LoadDictionary(const std::filesystem::path& dataFolder, std::string_view chosenName,
                     WordList& words, TagList& tags, RunContext& ctx, std::string* error);
 
