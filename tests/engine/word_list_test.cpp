@@ -67,6 +67,12 @@ TEST(LoadDictionary, SplitsTheTagDictionary) {
     EXPECT_EQ(r.tags, (Lines{"DET", "ADV", "TAG", "VERB"}));
     EXPECT_EQ(ctx.logged, (Lines{"Parsing parts of speech..."}));
     EXPECT_EQ(ctx.yields, 1);
+
+    // An empty tag dictionary still reports the parsing step.
+    folder.Write("ENGLISH_POS.DIC", "");
+    const Loaded empty = Load(folder, "ENGLISH_POS.DIC", ctx);
+    EXPECT_TRUE(empty.ok && empty.words.empty() && empty.tags.empty());
+    EXPECT_EQ(ctx.logged.size(), 2u);
 }
 
 TEST(LoadDictionary, MalformedTagLinesKeepWordsAndTagsPaired) {
