@@ -32,15 +32,18 @@ constexpr char16_t kCp1252High[32] = {
 std::string DecodeCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else if (b < 0xA0) {
-            AppendUtf8(out, kCp1252High[b - 0x80]);
-        } else {
-            AppendUtf8(out, b);
-        }
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Copy a run of ASCII in one piece, then convert one high byte.
+        std::size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.substr(i, run - i));
+        if (run == bytes.size())
+            break;
+        const auto b = static_cast<unsigned char>(bytes[run]);
+        AppendUtf8(out, b < 0xA0 ? char32_t{kCp1252High[b - 0x80]} : char32_t{b});
+        i = run + 1;
     }
     return out;
 }
