@@ -1,7 +1,9 @@
 #include "wordlist/filters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "common/strings.h"
 #include "common/utf8.h"
@@ -44,31 +46,36 @@ void KeepWords(WordList& words, TagList* tags, Keep keep) {
 
 void KeepWordsWithinLetters(WordList& words, TagList* tags, std::string_view text) {
     const LetterCounts budget = CountLetters(text);
-    LetterCounts used{};
+    // Each word spends a fresh copy of the budget; 16-bit counts make the copy four vector
+    // stores. No letter of a word shorter than the cap can exceed it, so capping is exact for
+    // such words; longer ones take the 32-bit path.
+    constexpr std::size_t kCap = INT16_MAX;
+    alignas(16) std::int16_t budget16[32] = {};
+    for (std::size_t k = 0; k < 26; ++k)
+        budget16[k] = static_cast<std::int16_t>(std::min<std::size_t>(budget[k], kCap));
     KeepWords(words, tags, [&](std::string_view word) {
         if (word.empty())
             return false;
-        std::size_t i = 0;
-        bool fits = true;
-        for (; i < word.size(); ++i) {
-            const char c = word[i];
+        if (word.size() >= kCap) {
+            LetterCounts used{};
+            for (char c : word) {
+                if (c >= 'A' && c <= 'Z' &&
+                    ++used[static_cast<std::size_t>(c - 'A')] >
+                        budget[static_cast<std::size_t>(c - 'A')])
+                    return false;
+            }
+            return true;
+        }
+        alignas(16) std::int16_t left[32];
+        std::memcpy(left, budget16, sizeof left);
+        for (char c : word) {
             if (c < 'A' || c > 'Z')
                 continue;
-            const auto k = static_cast<std::size_t>(c - 'A');
-            // Counts only grow, so the first letter over budget decides.
-            if (++used[k] > budget[k]) {
-                fits = false;
-                ++i;
-                break;
-            }
+            // The first letter that runs out decides.
+            if (--left[c - 'A'] < 0)
+                return false;
         }
-        // Clear only the counters this word touched: cheaper than clearing all 26.
-        for (std::size_t j = 0; j < i; ++j) {
-            const char c = word[j];
-            if (c >= 'A' && c <= 'Z')
-                used[static_cast<std::size_t>(c - 'A')] = 0;
-        }
-        return fits;
+        return true;
     });
 }
 

@@ -26,6 +26,10 @@ TEST(KeepWordsWithinLetters, UsesEachLetterOfTheBudgetAtMostOnce) {
     EXPECT_EQ(WithinLetters({"LEVEL", "LEVER", "EVE"}, "LEVELS"), (Lines{"LEVEL", "EVE"}));
     // Duplicates survive or go together, in their order.
     EXPECT_EQ(WithinLetters({"AT", "SEA", "AT", "TA"}, "TAX"), (Lines{"AT", "AT", "TA"}));
+    // Very long entries and budgets are counted exactly too.
+    const std::string many(40000, 'A');
+    EXPECT_EQ(WithinLetters({many, many + "A", std::string(40000, '1') + "A"}, many + "B"),
+              (Lines{many, std::string(40000, '1') + "A"}));
 }
 
 TEST(KeepWordsWithinLetters, CountsOnlyCapitalLetters) {
