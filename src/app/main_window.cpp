@@ -97,6 +97,9 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // The browser watches the file list's events: let it go before the pages are destroyed.
+    delete Browser;
+    Browser = nullptr;
     delete AboutBox;
 #ifdef LETTERLOOM_HAS_HELP
     delete help_;
