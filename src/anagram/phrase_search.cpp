@@ -125,6 +125,8 @@ class Searcher {
         useLookup_ = !anyImpure_;
         if (useLookup_)
             BuildLookup(pure);
+        if (useLookup_ && maxWords_ >= 3)
+            BuildPairs();
         const std::size_t levels = static_cast<std::size_t>(maxWords_);
         for (std::size_t d = 1; d < levels; ++d)
             cand_[d].resize(fitting_.size());
@@ -283,6 +285,8 @@ class Searcher {
                 continue;
             if (maxWords_ == 2 && useLookup_) {
                 LastWord(1, rem, w1);
+            } else if (maxWords_ == 3 && havePairs_) {
+                LastTwoByPairs(1, rem, w1);
             } else if (maxWords_ == 3 && useLookup_) {
                 LastTwo(1, rem, fitting_.data(), fi, fitting_.size());
             } else {
@@ -321,6 +325,8 @@ class Searcher {
                 continue;
             if (depth + 2 == maxWords_ && useLookup_) {
                 LastWord(depth + 1, next, c);
+            } else if (depth + 3 == maxWords_ && havePairs_) {
+                LastTwoByPairs(depth + 1, next, c);
             } else if (depth + 3 == maxWords_ && useLookup_) {
                 LastTwo(depth + 1, next, in, t, count);
             } else {
@@ -337,6 +343,152 @@ class Searcher {
                     return;
             }
         }
+    }
+
+    // Every pair of positions a <= b whose words fit in the phrase together, grouped by their
+    // letters, each group in ascending (a, b) order. With it the last two words of a phrase are
+    // one lookup instead of a scan. Built only for lists whose pairs are few enough to hold.
+    void BuildPairs() {
+        constexpr std::size_t kMaxWordsForPairs = 6000;
+        constexpr std::size_t kMaxPairs = 3'000'000;
+        const std::size_t n = fitting_.size();
+        if (n > kMaxWordsForPairs)
+            return;
+        struct Found {
+            std::uint32_t a, b, group;
+        };
+        std::vector<Found> found;
+        std::vector<std::uint64_t> keys;
+        std::vector<std::uint32_t> slots(1u << 12, 0);
+        std::size_t mask = slots.size() - 1;
+        std::uint32_t groups = 0;
+        auto find = [&](const std::uint64_t* key, bool insert) -> std::uint32_t {
+            std::size_t at = HashKey(key, W) & mask;
+            while (slots[at] != 0) {
+                const std::uint32_t g = slots[at] - 1;
+                if (SameKey(&keys[static_cast<std::size_t>(g) * W], key))
+                    return g;
+                at = (at + 1) & mask;
+            }
+            if (!insert)
+                return UINT32_MAX;
+            keys.insert(keys.end(), key, key + W);
+            slots[at] = ++groups;
+            return groups - 1;
+        };
+        for (std::size_t x = 0; x < n; ++x) {
+            const std::uint32_t a = fitting_[x];
+            if (length_[a] == phrase_.length)
+                continue;  // complete alone: never extended
+            Remainder rem;
+            Subtract(phraseRem_, a, rem);
+            for (std::size_t y = x; y < n; ++y) {
+                const std::uint32_t b = fitting_[y];
+                if (length_[b] == 0 || !Fits(rem, b))
+                    continue;
+                if (found.size() == kMaxPairs)
+                    return;  // too many to hold: the last two words are scanned for instead
+                std::uint64_t key[W];
+                const std::uint64_t* na = &need_[static_cast<std::size_t>(a) * W];
+                const std::uint64_t* nb = &need_[static_cast<std::size_t>(b) * W];
+                for (unsigned k = 0; k < W; ++k)
+                    key[k] = na[k] + nb[k];
+                found.push_back({a, b, find(key, true)});
+                if (groups * 2 > slots.size()) {
+                    // Grow the slot table and place every group again.
+                    slots.assign(slots.size() * 2, 0);
+                    mask = slots.size() - 1;
+                    for (std::uint32_t g = 0; g < groups; ++g) {
+                        std::size_t at = HashKey(&keys[static_cast<std::size_t>(g) * W], W) & mask;
+                        while (slots[at] != 0)
+                            at = (at + 1) & mask;
+                        slots[at] = g + 1;
+                    }
+                }
+            }
+        }
+        pairStart_.assign(static_cast<std::size_t>(groups) + 1, 0);
+        for (const Found& f : found)
+            ++pairStart_[f.group + 1];
+        for (std::size_t g = 1; g < pairStart_.size(); ++g)
+            pairStart_[g] += pairStart_[g - 1];
+        std::vector<std::uint32_t> fill(pairStart_.begin(), pairStart_.end() - 1);
+        pairs_.assign(found.size() * 2, 0);
+        for (const Found& f : found) {
+            const std::uint32_t at = fill[f.group]++;
+            pairs_[2 * static_cast<std::size_t>(at)] = f.a;
+            pairs_[2 * static_cast<std::size_t>(at) + 1] = f.b;
+        }
+        pairSlots_ = std::move(slots);
+        pairMask_ = mask;
+        pairKeys_ = std::move(keys);
+        havePairs_ = true;
+    }
+
+    // `chosen` words are chosen and two more may follow, from position `from` on: records the
+    // one-word completions and the pairs that make up `rem`, in ascending order of positions.
+    void LastTwoByPairs(int chosen, const Remainder& rem, std::uint32_t from) {
+        ++work_;
+        const auto at = static_cast<std::size_t>(chosen);
+        // One word that completes the phrase.
+        const std::uint32_t* single = nullptr;
+        const std::uint32_t* singleEnd = nullptr;
+        const std::uint32_t g1 = FindGroup(slots_, slotMask_, groupKey_, rem.lanes);
+        if (g1 != UINT32_MAX) {
+            single = members_.data() + groupStart_[g1];
+            singleEnd = members_.data() + groupStart_[g1 + 1];
+            single = std::lower_bound(single, singleEnd, from);
+        }
+        // Two words that do.
+        const std::uint32_t* pair = nullptr;
+        const std::uint32_t* pairEnd = nullptr;
+        const std::uint32_t g2 = FindGroup(pairSlots_, pairMask_, pairKeys_, rem.lanes);
+        if (g2 != UINT32_MAX) {
+            pair = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2]);
+            pairEnd = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2 + 1]);
+            // First pair whose first word is at `from` or later.
+            std::size_t lo = 0;
+            std::size_t hi = static_cast<std::size_t>(pairEnd - pair) / 2;
+            while (lo < hi) {
+                const std::size_t mid = (lo + hi) / 2;
+                if (pair[2 * mid] < from)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            pair += 2 * lo;
+        }
+        while (single != singleEnd || pair != pairEnd) {
+            if (pair == pairEnd || (single != singleEnd && *single < pair[0])) {
+                if (length_[*single] == rem.length) {
+                    pos_[at] = *single;
+                    if (!Record(chosen + 1))
+                        return;
+                }
+                ++single;
+            } else {
+                pos_[at] = pair[0];
+                pos_[at + 1] = pair[1];
+                if (!Record(chosen + 2))
+                    return;
+                pair += 2;
+            }
+        }
+    }
+
+    static std::uint32_t FindGroup(const std::vector<std::uint32_t>& slots, std::size_t mask,
+                                   const std::vector<std::uint64_t>& keys,
+                                   const std::uint64_t* key) {
+        if (slots.empty())
+            return UINT32_MAX;
+        std::size_t at = HashKey(key, W) & mask;
+        while (slots[at] != 0) {
+            const std::uint32_t g = slots[at] - 1;
+            if (SameKey(&keys[static_cast<std::size_t>(g) * W], key))
+                return g;
+            at = (at + 1) & mask;
+        }
+        return UINT32_MAX;
     }
 
     // `chosen` words are chosen and two more may follow: tries every entry of in[from..to) that
@@ -445,6 +597,14 @@ class Searcher {
     std::vector<std::uint32_t> groupStart_;
     std::vector<std::uint32_t> members_;
     std::vector<std::uint8_t> hasLength_;
+
+    // Pairs of words grouped by their letters (see BuildPairs).
+    bool havePairs_ = false;
+    std::vector<std::uint32_t> pairSlots_;
+    std::size_t pairMask_ = 0;
+    std::vector<std::uint64_t> pairKeys_;
+    std::vector<std::uint32_t> pairStart_;
+    std::vector<std::uint32_t> pairs_;  // (a, b) per pair
 
     std::array<std::vector<std::uint32_t>, 5> cand_;
     std::array<std::uint32_t, 5> pos_{};

@@ -28,7 +28,7 @@ struct PhraseSearchOptions {
     // The longest the search runs between two yields to the user interface, in milliseconds.
     // Besides the yield at every first word, long subtrees yield (and look at the stop flag)
     // once this much time has passed, so a stop is seen quickly even for very long phrases.
-    std::uint64_t yieldSliceMs = 16;
+    std::uint64_t yieldSliceMs = 10;
 };
 
 enum class SearchEnd { Completed, Stopped, LimitReached };

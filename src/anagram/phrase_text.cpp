@@ -1,5 +1,7 @@
 #include "anagram/phrase_text.h"
 
+#include <cstring>
+
 namespace letterloom {
 
 void AppendPhraseText(const PhraseTable& phrases, std::size_t row, const WordList& words,
@@ -30,8 +32,22 @@ std::string PhraseText(const PhraseTable& phrases, std::size_t row, const WordLi
     return text;
 }
 
+namespace {
+
+bool SafeInOneBuffer(const LineList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (char c : list[i]) {
+            if (c == '\n' || c == '\r' || c == '\0')
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 LineList BuildPhraseTexts(const PhraseTable& phrases, const WordList& words, const TagList* tags) {
-    // One pass to size the buffer, one to fill it: no allocation per phrase.
+    // One pass to size the buffer, one to fill it; the lines are cut from it in one go.
     std::size_t chars = 0;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
         const std::uint32_t* r = phrases.row(i);
@@ -44,15 +60,47 @@ LineList BuildPhraseTexts(const PhraseTable& phrases, const WordList& words, con
         if (tags)
             chars += 3;
     }
-    LineList list;
-    list.reserve(phrases.size(), chars);
-    std::string text;
-    for (std::size_t i = 0; i < phrases.size(); ++i) {
-        text.clear();
-        AppendPhraseText(phrases, i, words, tags, text);
-        list.push_back(text);
+    if (!SafeInOneBuffer(words) || (tags && !SafeInOneBuffer(*tags))) {
+        LineList list;
+        list.reserve(phrases.size(), chars);
+        std::string text;
+        for (std::size_t i = 0; i < phrases.size(); ++i) {
+            text.clear();
+            AppendPhraseText(phrases, i, words, tags, text);
+            list.push_back(text);
+        }
+        return list;
     }
-    return list;
+    std::string buffer(chars + 1, '\0');
+    char* out = buffer.data();
+    auto put = [&out](std::string_view text) {
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        const std::uint32_t* r = phrases.row(i);
+        const int count = phrases.words(i);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0)
+                *out++ = ' ';
+            put(words[r[k]]);
+        }
+        if (tags) {
+            put(" (");
+            for (int k = 0; k < count; ++k) {
+                if (k > 0)
+                    *out++ = ',';
+                if (r[k] < tags->size())
+                    put((*tags)[r[k]]);
+            }
+            *out++ = ')';
+        }
+        *out++ = '\n';
+    }
+    buffer.resize(static_cast<std::size_t>(out - buffer.data()));
+    // Every line, the last one too, ends with a line end: the list cuts exactly these lines.
+    return LineList::FromText(std::move(buffer));
 }
 
 }  // namespace letterloom
