@@ -80,6 +80,53 @@ void SortWithinRows(PhraseTable& phrases, const std::vector<std::uint32_t>& rank
     }
 }
 
+// A phrase's ranks (each + 1, 0 for no word) and the row it came from.
+struct RankRecord {
+    std::uint16_t rank[5];
+    std::uint16_t unused;
+    std::uint32_t row;
+};
+
+// Least significant word first, one stable counting pass per word position: the rows end up in
+// the lexicographic order of their rank tuples, equal tuples in their first order.
+void RadixSortRows(const PhraseTable& phrases, const std::vector<std::uint32_t>& rank,
+                   std::uint32_t maxRank, std::vector<std::uint32_t>& rows) {
+    const std::size_t n = phrases.size();
+    const auto stride = static_cast<std::size_t>(phrases.stride());
+    std::vector<RankRecord> from(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t* r = phrases.row(i);
+        RankRecord& rec = from[i];
+        for (std::size_t k = 0; k < 5; ++k) {
+            rec.rank[k] = k < stride && r[k] != PhraseTable::kNoWord
+                              ? static_cast<std::uint16_t>(rank[r[k]] + 1u)
+                              : std::uint16_t{0};
+        }
+        rec.unused = 0;
+        rec.row = static_cast<std::uint32_t>(i);
+    }
+    std::vector<RankRecord> to(n);
+    std::vector<std::size_t> start(static_cast<std::size_t>(maxRank) + 2);
+    for (std::size_t k = stride; k-- > 0;) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const RankRecord& rec : from)
+            ++start[rec.rank[k]];
+        if (n > 0 && start[from[0].rank[k]] == n)
+            continue;  // one value throughout: nothing to order by
+        std::size_t sum = 0;
+        for (std::size_t& c : start) {
+            const std::size_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const RankRecord& rec : from)
+            to[start[rec.rank[k]]++] = rec;
+        from.swap(to);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        rows[i] = from[i].row;
+}
+
 void ApplyRowOrder(PhraseTable& phrases, const std::vector<std::uint32_t>& rows) {
     const auto stride = static_cast<std::size_t>(phrases.stride());
     std::vector<std::uint32_t> slots(phrases.slots().size());
@@ -92,7 +139,7 @@ void ApplyRowOrder(PhraseTable& phrases, const std::vector<std::uint32_t>& rows)
 
 }  // namespace
 
-void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank) {
+void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank, SortMethod method) {
     SortWithinRows(phrases, rank);
     const std::size_t n = phrases.size();
     const auto stride = static_cast<std::size_t>(phrases.stride());
@@ -100,7 +147,14 @@ void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank) {
     for (std::uint32_t r : rank)
         maxRank = std::max(maxRank, r);
     std::vector<std::uint32_t> rows(n);
-    if (maxRank <= kMaxPackedRank && stride <= 5) {
+    if (method == SortMethod::Automatic) {
+        method = maxRank < 0xFFFF && stride <= 5            ? SortMethod::Radix
+                 : maxRank <= kMaxPackedRank && stride <= 5 ? SortMethod::Buckets
+                                                            : SortMethod::Comparisons;
+    }
+    if (method == SortMethod::Radix) {
+        RadixSortRows(phrases, rank, maxRank, rows);
+    } else if (method == SortMethod::Buckets) {
         // Phrases are first dealt into buckets by their first word, then each bucket is sorted:
         // far fewer comparisons than one sort of the whole list.
         std::vector<std::size_t> start(static_cast<std::size_t>(maxRank) + 2, 0);

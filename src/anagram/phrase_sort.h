@@ -16,6 +16,9 @@ std::vector<std::uint32_t> AlphabeticalRanks(const WordList& words);
 // in the order of CompareText: the order that sorting the words of each phrase text and then the
 // joined phrase texts gives. `rank` holds AlphabeticalRanks of the word list the rows point into.
 // The words must not contain characters of code 32 or less (see the comment in the source).
-void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank);
+// The method is chosen by the number of distinct words; tests ask for each one.
+enum class SortMethod { Automatic, Radix, Buckets, Comparisons };
+void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank,
+                 SortMethod method = SortMethod::Automatic);
 
 }  // namespace letterloom

@@ -55,9 +55,13 @@ TEST(PhraseSort, RankOrderEqualsTheOrderOfTheJoinedTexts) {
             table.push(pos, k);
         }
         const Strings expected = SortByText(table, words);
-        SortPhrases(table, AlphabeticalRanks(words));
-        EXPECT_EQ(BuildPhraseTexts(table, words, nullptr).to_vector(), expected)
-            << "round " << round;
+        for (SortMethod method : {SortMethod::Automatic, SortMethod::Radix, SortMethod::Buckets,
+                                  SortMethod::Comparisons}) {
+            PhraseTable sorted = table;
+            SortPhrases(sorted, AlphabeticalRanks(words), method);
+            EXPECT_EQ(BuildPhraseTexts(sorted, words, nullptr).to_vector(), expected)
+                << "round " << round << " method " << static_cast<int>(method);
+        }
     }
 }
 
