@@ -23,12 +23,9 @@
 #include "run_protocol.h"
 
 #include "about_box.h"
+#include "help_window.h"
 #include "results_browser.h"
 #include "word_lookup.h"
-#if __has_include("help_window.h")
-#include "help_window.h"
-#define LETTERLOOM_HAS_HELP 1
-#endif
 
 namespace {
 
@@ -101,9 +98,7 @@ TForm1::~TForm1() {
     delete Browser;
     Browser = nullptr;
     delete AboutBox;
-#ifdef LETTERLOOM_HAS_HELP
     delete help_;
-#endif
 }
 
 std::filesystem::path TForm1::SettingsFile() const {
@@ -374,9 +369,7 @@ void TForm1::showAbout() {
 }
 
 void TForm1::showHelp() {
-#ifdef LETTERLOOM_HAS_HELP
     if (help_ == nullptr)
         help_ = new HelpWindow();  // a top-level window of its own
     help_->showHelp();
-#endif
 }

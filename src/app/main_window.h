@@ -46,8 +46,8 @@ class HelpWindow;
 // TagList is released, the play glyph comes back and ToolRunning is cleared. A tool reads its
 // inputs from the public controls below, reports through letterloom::WindowRunContext
 // (app_context.h) and polls StopRequested. An exception escaping the call ends the run normally
-// and is shown in a message box. The jumble solver runs the anagram tool per pool by calling
-// anagramTool itself, inside its own run.
+// and is shown in a message box. The jumble solver makes its anagram runs itself, inside its own
+// run, so ToolRunning stays set throughout.
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
