@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -174,6 +175,15 @@ TEST_F(MainWindowTest, DialogsAreNonModalAndKeepTheirStateWhenHidden) {
     EXPECT_FALSE(f.AnagramSettings->isVisible());
     EXPECT_TRUE(f.AnagramSettings->addlexigrams->isChecked());
     EXPECT_EQ(Items(f.AnagramSettings->maxwords), QStringList({"1", "2", "3", "4", "5"}));
+
+    f.HelpItem->trigger();
+    const QWidget* help = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowTitle() == "Letterloom help")
+            help = top;
+    }
+    EXPECT_NE(help, nullptr);
+    EXPECT_EQ(f.HelpItem->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainWindowTest, ClickDuringARunOnlyRequestsAStop) {
