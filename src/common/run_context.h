@@ -10,7 +10,7 @@ namespace letterloom {
 // text, yield to the user interface, and look at the stop flag. The window implements it over
 // its widgets; the command-line tool and the tests implement it over plain streams and lists.
 class RunContext {
-public:
+  public:
     virtual ~RunContext() = default;
 
     // Appends one line to the tool's own view (the StatsLog for the anagram tools).
@@ -36,7 +36,7 @@ public:
 
 // A context that records nothing and never stops: for callers that only want the result.
 class SilentContext : public RunContext {
-public:
+  public:
     void Log(std::string_view) override {}
     void SetStatus(std::string_view) override {}
     void Yield() override {}

@@ -34,6 +34,8 @@ std::size_t CharLength(std::string_view utf8);
 // compare alphabetically with case folded, a blank sorts before every letter and digit, and
 // texts that differ only in case are equal.
 int CompareText(std::string_view a, std::string_view b);
-inline bool TextLess(std::string_view a, std::string_view b) { return CompareText(a, b) < 0; }
+inline bool TextLess(std::string_view a, std::string_view b) {
+    return CompareText(a, b) < 0;
+}
 
 }  // namespace letterloom
