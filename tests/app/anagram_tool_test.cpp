@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -143,6 +148,35 @@ TEST_F(AnagramToolTest, AnUnwritableResultFileIsReportedAndTheRunEnds) {
     EXPECT_TRUE(messages[0].contains("DEARSIR_ENGLISH.txt")) << messages[0].toStdString();
     EXPECT_EQ(f.ToolRunning, 0);
     EXPECT_TRUE(f.Edit1->isEnabled());
+}
+
+// A measurement, not a check: with LETTERLOOM_ANAGRAM_TIMING=DIR (a data folder holding
+// ENGLISH.DIC) runs a five-word search of DICTIONARYSEARCH through the window and prints the
+// time from the click to the results shown, sorted and saved, and the peak memory.
+TEST(AnagramToolTiming, FiveWordRunThroughTheWindow) {
+    const char* dir = std::getenv("LETTERLOOM_ANAGRAM_TIMING");
+    if (dir == nullptr)
+        GTEST_SKIP() << "set LETTERLOOM_ANAGRAM_TIMING to a data folder with ENGLISH.DIC";
+    auto w = MakeWindow(dir);
+    TForm1& f = **w;
+    letterloom::InstallAnagramTool(f);
+    f.AnagramSettings->maxwords->setCurrentIndex(4);
+    f.Edit1->setText("dictionarysearch");
+    QElapsedTimer timer;
+    QTimer::singleShot(0, f.AnagramSettings->Button1, [&] {
+        timer.start();
+        f.AnagramSettings->Button1->click();
+    });
+    f.AnagramPlay->click();
+    QCoreApplication::processEvents();
+    f.AnagramResults->repaint();
+    const qint64 ms = timer.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("five-word run through the window: %s in %lld ms, peak memory %ld MB\n",
+                f.AnagramResultLabel->text().toStdString().c_str(), static_cast<long long>(ms),
+                usage.ru_maxrss / 1024);
+    EXPECT_EQ(f.ToolRunning, 0);
 }
 
 }  // namespace
