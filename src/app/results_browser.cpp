@@ -78,15 +78,23 @@ QString ResultsBrowser::ConfirmText(const QString& name) {
 
 void ResultsBrowser::listKind(int index) {
     folder_ = KindFolder(dataFolder_, index);
-    fill(QString());
+    fill(QString(), false);
 }
 
 void ResultsBrowser::refresh() {
-    fill(selectedName());
+    fill(selectedName(), true);
 }
 
-void ResultsBrowser::fill(const QString& keepSelected) {
+void ResultsBrowser::fill(const QString& keepSelected, bool keepIfUnchanged) {
     const QStringList names = ListFiles(folder_);
+    if (keepIfUnchanged && names.size() == list_->count()) {
+        // Page changes and resizes re-read often; an unchanged folder keeps its scroll position.
+        bool same = true;
+        for (int i = 0; i < list_->count() && same; ++i)
+            same = list_->item(i)->text() == names[i];
+        if (same)
+            return;
+    }
     list_->clear();
     list_->addItems(names);
     if (!keepSelected.isEmpty()) {
@@ -149,7 +157,7 @@ void ResultsBrowser::deleteSelectedAfterConfirm() {
     const int position = list_->currentRow();
     // A failed delete is not reported: the file simply stays in the list.
     QFile::remove(fullPath(name));
-    fill(QString());
+    fill(QString(), false);
     if (position >= 0 && position < list_->count())
         list_->setCurrentRow(position);
 }

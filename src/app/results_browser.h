@@ -52,7 +52,7 @@ class ResultsBrowser : public QObject {
 
   private:
     QString fullPath(const QString& name) const;
-    void fill(const QString& keepSelected);
+    void fill(const QString& keepSelected, bool keepIfUnchanged);
     void deleteSelectedAfterConfirm();
     bool askYesNo(const QString& text) const;
 

@@ -385,7 +385,7 @@ qsizetype ResultsView::firstVisibleLine() const {
 
 void ResultsView::scrollToLine(qsizetype line) {
     if (pending_.isActive())
-        const_cast<ResultsView*>(this)->flushPending();
+        flushPending();
     verticalScrollBar()->setValue(static_cast<int>(std::clamp<qsizetype>(line, 0, INT32_MAX)));
 }
 
