@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "about_box.h"
+#include "anagram_tool.h"
 #include "app_test_support.h"
 #include "help_window.h"
 #include "main_window.h"
@@ -66,10 +67,16 @@ TEST(Screenshots, SavesEveryPage) {
 
     auto made = testing::MakeWindow(data.path());
     TForm1& w = **made;
+    InstallAnagramTool(w);
     w.resize(640, 600);
     w.Edit1->setText("LISTEN");
     w.JumbleWord(1)->setText("TENSIL");
     w.JumbleWord(2)->setText("POTS");
+    w.JumbleWord(3)->setText("TCA");
+    w.JumbleWord(4)->setText("ODG");
+    w.JumbleBox(1, 2)->setChecked(true);
+    w.JumbleBox(2, 1)->setChecked(true);
+    w.JumbleBox(4, 3)->setChecked(true);
     w.answerletters->setText("6");
     Settle();
 
@@ -81,6 +88,7 @@ TEST(Screenshots, SavesEveryPage) {
                 w.AnagramSettings->hide();
         });
         closer.start(20);
+        w.AnagramSettings->maxwords->setCurrentIndex(1);
         w.AnagramPlayClick();
         closer.stop();
         w.TabbedNotebook2->setCurrentIndex(2);
@@ -96,6 +104,11 @@ TEST(Screenshots, SavesEveryPage) {
             QString("page-%1-%2").arg(page + 1).arg(Slug(w.tabbednotebook1->tabText(page)));
         EXPECT_TRUE(Save(&w, dir, name)) << name.toStdString();
     }
+
+    w.tabbednotebook1->setCurrentIndex(0);
+    w.TabbedNotebook2->setCurrentIndex(0);
+    Settle();
+    EXPECT_TRUE(Save(&w, dir, "page-1-anagrams-stats"));
 
     w.AnagramSettings->show();
     Settle();
