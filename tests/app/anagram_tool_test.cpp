@@ -102,23 +102,29 @@ TEST_F(AnagramToolTest, ValidationMessageLeavesThePreviousRunOnShow) {
 
 TEST_F(AnagramToolTest, AStopClickEndsALongSearchAndTheWindowIsUsableAgain) {
     TForm1& f = **w;
-    // Every word of two and three letters over six letters: five-word phrases of 14 letters
-    // take far longer than the test waits.
+    // Words of two to four letters with exactly one A: five of them never hold the six A of
+    // the phrase, yet every branch fits, so the search would run for minutes.
     std::vector<std::string> words;
-    const std::string letters = "ABCDEF";
-    for (char a : letters) {
-        for (char b : letters) {
-            words.push_back(std::string{a, b});
-            for (char c : letters)
-                words.push_back(std::string{a, b, c});
+    const std::string others = "BCDEFGH";
+    std::vector<std::string> tails = {""};
+    for (int length = 1; length <= 3; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& t : tails) {
+            for (char c : others)
+                longer.push_back(t + c);
         }
+        for (const std::string& t : longer) {
+            for (std::size_t at = 0; at <= t.size(); ++at)
+                words.push_back(t.substr(0, at) + "A" + t.substr(at));
+        }
+        tails = longer;
     }
     folder.addDictionary("LETTERS.DIC", words);
     f.DictionarySettings->Dictionaries->clear();
     f.DictionarySettings->Dictionaries->addItems({"ENGLISH.DIC", "LETTERS.DIC"});
     f.DictionarySettings->Dictionaries->setCurrentIndex(1);
     f.AnagramSettings->maxwords->setCurrentIndex(4);
-    f.Edit1->setText("AABBCCDDEEFFAB");
+    f.Edit1->setText("AAAAAABBCCDDEEFFGGHH");
     bool disabledDuringRun = false;
     QTimer::singleShot(300, [&] {
         disabledDuringRun = !f.Edit1->isEnabled();
@@ -133,7 +139,7 @@ TEST_F(AnagramToolTest, AStopClickEndsALongSearchAndTheWindowIsUsableAgain) {
     EXPECT_EQ(log.back(), "Search aborted");
     EXPECT_EQ(f.StatusText(), "Search aborted");
     EXPECT_TRUE(Lines(f.AnagramResults).empty());
-    EXPECT_FALSE(folder.exists("Output/Anagrams/AABBCCDDEEFFAB_LETTERS.txt"));
+    EXPECT_FALSE(folder.exists("Output/Anagrams/AAAAAABBCCDDEEFFGGHH_LETTERS.txt"));
     EXPECT_EQ(f.ToolRunning, 0);
     EXPECT_TRUE(f.Edit1->isEnabled());
     EXPECT_TRUE(f.AnagramSettings->maxwords->isEnabled());
