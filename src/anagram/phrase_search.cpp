@@ -362,6 +362,7 @@ class Searcher {
         std::vector<std::uint32_t> slots(1u << 12, 0);
         std::size_t mask = slots.size() - 1;
         std::uint32_t groups = 0;
+        std::vector<std::uint8_t> pairLengths;
         auto find = [&](const std::uint64_t* key, bool insert) -> std::uint32_t {
             std::size_t at = HashKey(key, W) & mask;
             while (slots[at] != 0) {
@@ -394,6 +395,10 @@ class Searcher {
                 for (unsigned k = 0; k < W; ++k)
                     key[k] = na[k] + nb[k];
                 found.push_back({a, b, find(key, true)});
+                const auto total = static_cast<std::size_t>(length_[a] + length_[b]);
+                if (total >= pairLengths.size())
+                    pairLengths.resize(total + 1, 0);
+                pairLengths[total] = 1;
                 if (groups * 2 > slots.size()) {
                     // Grow the slot table and place every group again.
                     slots.assign(slots.size() * 2, 0);
@@ -422,6 +427,7 @@ class Searcher {
         pairSlots_ = std::move(slots);
         pairMask_ = mask;
         pairKeys_ = std::move(keys);
+        hasPairLength_ = std::move(pairLengths);
         havePairs_ = true;
     }
 
@@ -433,7 +439,10 @@ class Searcher {
         // One word that completes the phrase.
         const std::uint32_t* single = nullptr;
         const std::uint32_t* singleEnd = nullptr;
-        const std::uint32_t g1 = FindGroup(slots_, slotMask_, groupKey_, rem.lanes);
+        const bool singleLength =
+            rem.length < hasLength_.size() && hasLength_[static_cast<std::size_t>(rem.length)];
+        const std::uint32_t g1 =
+            singleLength ? FindGroup(slots_, slotMask_, groupKey_, rem.lanes) : UINT32_MAX;
         if (g1 != UINT32_MAX) {
             single = members_.data() + groupStart_[g1];
             singleEnd = members_.data() + groupStart_[g1 + 1];
@@ -442,7 +451,10 @@ class Searcher {
         // Two words that do.
         const std::uint32_t* pair = nullptr;
         const std::uint32_t* pairEnd = nullptr;
-        const std::uint32_t g2 = FindGroup(pairSlots_, pairMask_, pairKeys_, rem.lanes);
+        const bool pairLength = rem.length < hasPairLength_.size() &&
+                                hasPairLength_[static_cast<std::size_t>(rem.length)];
+        const std::uint32_t g2 =
+            pairLength ? FindGroup(pairSlots_, pairMask_, pairKeys_, rem.lanes) : UINT32_MAX;
         if (g2 != UINT32_MAX) {
             pair = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2]);
             pairEnd = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2 + 1]);
@@ -605,6 +617,7 @@ class Searcher {
     std::vector<std::uint64_t> pairKeys_;
     std::vector<std::uint32_t> pairStart_;
     std::vector<std::uint32_t> pairs_;  // (a, b) per pair
+    std::vector<std::uint8_t> hasPairLength_;
 
     std::array<std::vector<std::uint32_t>, 5> cand_;
     std::array<std::uint32_t, 5> pos_{};
