@@ -424,9 +424,21 @@ class Searcher {
             pairs_[2 * static_cast<std::size_t>(at)] = f.a;
             pairs_[2 * static_cast<std::size_t>(at) + 1] = f.b;
         }
-        pairSlots_ = std::move(slots);
-        pairMask_ = mask;
-        pairKeys_ = std::move(keys);
+        // The lookups of the search go to a table that holds each key beside its group, so a
+        // probe touches one place in memory rather than two.
+        std::size_t size = 16;
+        while (size < static_cast<std::size_t>(groups) * 2)
+            size <<= 1;
+        pairTable_.assign(size, PairSlot{});
+        pairMask_ = size - 1;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            const std::uint64_t* key = &keys[static_cast<std::size_t>(g) * W];
+            std::size_t at = HashKey(key, W) & pairMask_;
+            while (pairTable_[at].group != 0)
+                at = (at + 1) & pairMask_;
+            std::copy(key, key + W, pairTable_[at].key);
+            pairTable_[at].group = g + 1;
+        }
         hasPairLength_ = std::move(pairLengths);
         havePairs_ = true;
     }
@@ -453,8 +465,7 @@ class Searcher {
         const std::uint32_t* pairEnd = nullptr;
         const bool pairLength = rem.length < hasPairLength_.size() &&
                                 hasPairLength_[static_cast<std::size_t>(rem.length)];
-        const std::uint32_t g2 =
-            pairLength ? FindGroup(pairSlots_, pairMask_, pairKeys_, rem.lanes) : UINT32_MAX;
+        const std::uint32_t g2 = pairLength ? FindPairGroup(rem.lanes) : UINT32_MAX;
         if (g2 != UINT32_MAX) {
             pair = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2]);
             pairEnd = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2 + 1]);
@@ -486,6 +497,16 @@ class Searcher {
                 pair += 2;
             }
         }
+    }
+
+    std::uint32_t FindPairGroup(const std::uint64_t* key) const {
+        std::size_t at = HashKey(key, W) & pairMask_;
+        while (pairTable_[at].group != 0) {
+            if (SameKey(pairTable_[at].key, key))
+                return pairTable_[at].group - 1;
+            at = (at + 1) & pairMask_;
+        }
+        return UINT32_MAX;
     }
 
     static std::uint32_t FindGroup(const std::vector<std::uint32_t>& slots, std::size_t mask,
@@ -612,9 +633,12 @@ class Searcher {
 
     // Pairs of words grouped by their letters (see BuildPairs).
     bool havePairs_ = false;
-    std::vector<std::uint32_t> pairSlots_;
+    struct PairSlot {
+        std::uint64_t key[W] = {};
+        std::uint32_t group = 0;  // group + 1; 0: empty
+    };
+    std::vector<PairSlot> pairTable_;
     std::size_t pairMask_ = 0;
-    std::vector<std::uint64_t> pairKeys_;
     std::vector<std::uint32_t> pairStart_;
     std::vector<std::uint32_t> pairs_;  // (a, b) per pair
     std::vector<std::uint8_t> hasPairLength_;
