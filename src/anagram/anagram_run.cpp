@@ -65,6 +65,10 @@ void EnableInputs(AnagramSink& sink) {
 
 }  // namespace
 
+namespace {
+AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink);
+}  // namespace
+
 AnagramOutcome RunAnagram(const AnagramRequest& request, AnagramSink& sink) {
     AnagramOutcome out;
     const std::filesystem::path shownPath = request.dataFolder / request.dictionary;
@@ -87,7 +91,20 @@ AnagramOutcome RunAnagram(const AnagramRequest& request, AnagramSink& sink) {
         return out;
     }
 
-    // Preparation.
+    try {
+        return RunValidated(request, sink);
+    } catch (...) {
+        // Out of memory or a list beyond its size: the inputs must not stay disabled.
+        sink.SetInputsEnabled(true);
+        throw;
+    }
+}
+
+namespace {
+
+AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink) {
+    AnagramOutcome out;
+    const std::filesystem::path shownPath = request.dataFolder / request.dictionary;
     sink.ClearStopRequest();
     sink.ShowPage(AnagramPage::Stats);
     sink.Yield();
@@ -260,5 +277,7 @@ AnagramOutcome RunAnagram(const AnagramRequest& request, AnagramSink& sink) {
     EnableInputs(sink);
     return out;
 }
+
+}  // namespace
 
 }  // namespace letterloom

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,16 @@ TEST(AnagramRun, ResultFileProblemsAreReportedAndTheInputsComeBack) {
               AnagramOutcome::End::Failed);
     EXPECT_EQ(lexBlocked.errors.size(), 1u);
     EXPECT_EQ(lexBlocked.enabledChanges, (std::vector<bool>{false, true}));
+}
+
+TEST(AnagramRun, AnExceptionPartWayStillGivesTheInputsBack) {
+    TempFolder data;
+    data.Write("WORDS.DIC", kDearSir);
+    struct ThrowingSink : RecordingSink {
+        void SetLexigramResults(const LineList&) override { throw std::bad_alloc(); }
+    } sink;
+    EXPECT_THROW(RunAnagram(Request(data, "DEARSIR", "WORDS.DIC"), sink), std::bad_alloc);
+    EXPECT_EQ(sink.enabledChanges, (std::vector<bool>{false, true}));
 }
 
 TEST(AnagramRun, PhraseLimitEndsTheSearchWithALine) {
