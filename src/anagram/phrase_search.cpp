@@ -62,6 +62,11 @@ class Searcher {
     // Fit tests between two looks at the clock.
     static constexpr std::uint64_t kPulseWork = 1u << 15;
 
+    struct KeySlot {
+        std::uint64_t key[W] = {};
+        std::uint32_t group = 0;  // group + 1; 0: empty
+    };
+
     struct Remainder {
         std::uint64_t lanes[W];
         std::uint64_t length;
@@ -179,6 +184,39 @@ class Searcher {
             if (groupOf[i] != 0)
                 members_[fill[groupOf[i] - 1]++] = i;
         }
+        FillKeyTable(groupKey_, static_cast<std::uint32_t>(groupSize.size()), singleTable_,
+                     singleMask_);
+    }
+
+    // A table that holds each key beside its group, so a probe touches one place in memory.
+    static void FillKeyTable(const std::vector<std::uint64_t>& keys, std::uint32_t groups,
+                             std::vector<KeySlot>& table, std::size_t& mask) {
+        std::size_t size = 16;
+        while (size < static_cast<std::size_t>(groups) * 2)
+            size <<= 1;
+        table.assign(size, KeySlot{});
+        mask = size - 1;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            const std::uint64_t* key = &keys[static_cast<std::size_t>(g) * W];
+            std::size_t at = HashKey(key, W) & mask;
+            while (table[at].group != 0)
+                at = (at + 1) & mask;
+            std::copy(key, key + W, table[at].key);
+            table[at].group = g + 1;
+        }
+    }
+
+    static std::uint32_t FindKey(const std::vector<KeySlot>& table, std::size_t mask,
+                                 const std::uint64_t* key) {
+        if (table.empty())
+            return UINT32_MAX;
+        std::size_t at = HashKey(key, W) & mask;
+        while (table[at].group != 0) {
+            if (SameKey(table[at].key, key))
+                return table[at].group - 1;
+            at = (at + 1) & mask;
+        }
+        return UINT32_MAX;
     }
 
     static bool SameKey(const std::uint64_t* a, const std::uint64_t* b) {
@@ -424,21 +462,7 @@ class Searcher {
             pairs_[2 * static_cast<std::size_t>(at)] = f.a;
             pairs_[2 * static_cast<std::size_t>(at) + 1] = f.b;
         }
-        // The lookups of the search go to a table that holds each key beside its group, so a
-        // probe touches one place in memory rather than two.
-        std::size_t size = 16;
-        while (size < static_cast<std::size_t>(groups) * 2)
-            size <<= 1;
-        pairTable_.assign(size, PairSlot{});
-        pairMask_ = size - 1;
-        for (std::uint32_t g = 0; g < groups; ++g) {
-            const std::uint64_t* key = &keys[static_cast<std::size_t>(g) * W];
-            std::size_t at = HashKey(key, W) & pairMask_;
-            while (pairTable_[at].group != 0)
-                at = (at + 1) & pairMask_;
-            std::copy(key, key + W, pairTable_[at].key);
-            pairTable_[at].group = g + 1;
-        }
+        FillKeyTable(keys, groups, pairTable_, pairMask_);
         hasPairLength_ = std::move(pairLengths);
         havePairs_ = true;
     }
@@ -454,7 +478,7 @@ class Searcher {
         const bool singleLength =
             rem.length < hasLength_.size() && hasLength_[static_cast<std::size_t>(rem.length)];
         const std::uint32_t g1 =
-            singleLength ? FindGroup(slots_, slotMask_, groupKey_, rem.lanes) : UINT32_MAX;
+            singleLength ? FindKey(singleTable_, singleMask_, rem.lanes) : UINT32_MAX;
         if (g1 != UINT32_MAX) {
             single = members_.data() + groupStart_[g1];
             singleEnd = members_.data() + groupStart_[g1 + 1];
@@ -465,7 +489,8 @@ class Searcher {
         const std::uint32_t* pairEnd = nullptr;
         const bool pairLength = rem.length < hasPairLength_.size() &&
                                 hasPairLength_[static_cast<std::size_t>(rem.length)];
-        const std::uint32_t g2 = pairLength ? FindPairGroup(rem.lanes) : UINT32_MAX;
+        const std::uint32_t g2 =
+            pairLength ? FindKey(pairTable_, pairMask_, rem.lanes) : UINT32_MAX;
         if (g2 != UINT32_MAX) {
             pair = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2]);
             pairEnd = pairs_.data() + 2 * static_cast<std::size_t>(pairStart_[g2 + 1]);
@@ -499,31 +524,6 @@ class Searcher {
         }
     }
 
-    std::uint32_t FindPairGroup(const std::uint64_t* key) const {
-        std::size_t at = HashKey(key, W) & pairMask_;
-        while (pairTable_[at].group != 0) {
-            if (SameKey(pairTable_[at].key, key))
-                return pairTable_[at].group - 1;
-            at = (at + 1) & pairMask_;
-        }
-        return UINT32_MAX;
-    }
-
-    static std::uint32_t FindGroup(const std::vector<std::uint32_t>& slots, std::size_t mask,
-                                   const std::vector<std::uint64_t>& keys,
-                                   const std::uint64_t* key) {
-        if (slots.empty())
-            return UINT32_MAX;
-        std::size_t at = HashKey(key, W) & mask;
-        while (slots[at] != 0) {
-            const std::uint32_t g = slots[at] - 1;
-            if (SameKey(&keys[static_cast<std::size_t>(g) * W], key))
-                return g;
-            at = (at + 1) & mask;
-        }
-        return UINT32_MAX;
-    }
-
     // `chosen` words are chosen and two more may follow: tries every entry of in[from..to) that
     // fits in `rem` as the next word and looks up the last one, without building a list.
     void LastTwo(int chosen, const Remainder& rem, const std::uint32_t* in, std::size_t from,
@@ -554,21 +554,16 @@ class Searcher {
         ++work_;
         if (rem.length >= hasLength_.size() || !hasLength_[static_cast<std::size_t>(rem.length)])
             return;
-        std::size_t s = HashKey(rem.lanes, W) & slotMask_;
-        while (slots_[s] != 0) {
-            const std::uint32_t g = slots_[s] - 1;
-            if (SameKey(&groupKey_[static_cast<std::size_t>(g) * W], rem.lanes)) {
-                const auto at = static_cast<std::size_t>(chosen);
-                for (std::uint32_t m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
-                    if (members_[m] < from || length_[members_[m]] != rem.length)
-                        continue;
-                    pos_[at] = members_[m];
-                    if (!Record(chosen + 1))
-                        return;
-                }
+        const std::uint32_t g = FindKey(singleTable_, singleMask_, rem.lanes);
+        if (g == UINT32_MAX)
+            return;
+        const auto at = static_cast<std::size_t>(chosen);
+        for (std::uint32_t m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+            if (members_[m] < from || length_[members_[m]] != rem.length)
+                continue;
+            pos_[at] = members_[m];
+            if (!Record(chosen + 1))
                 return;
-            }
-            s = (s + 1) & slotMask_;
         }
     }
 
@@ -627,17 +622,15 @@ class Searcher {
     std::vector<std::uint32_t> slots_;
     std::size_t slotMask_ = 0;
     std::vector<std::uint64_t> groupKey_;
+    std::vector<KeySlot> singleTable_;
+    std::size_t singleMask_ = 0;
     std::vector<std::uint32_t> groupStart_;
     std::vector<std::uint32_t> members_;
     std::vector<std::uint8_t> hasLength_;
 
     // Pairs of words grouped by their letters (see BuildPairs).
     bool havePairs_ = false;
-    struct PairSlot {
-        std::uint64_t key[W] = {};
-        std::uint32_t group = 0;  // group + 1; 0: empty
-    };
-    std::vector<PairSlot> pairTable_;
+    std::vector<KeySlot> pairTable_;
     std::size_t pairMask_ = 0;
     std::vector<std::uint32_t> pairStart_;
     std::vector<std::uint32_t> pairs_;  // (a, b) per pair
