@@ -75,17 +75,17 @@ require_entries() {
 }
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/letterloom
-# Unpacks the npm package SPEC (name@version) and prints the folder that holds its files.
+# Unpacks the npm package PACKAGE (name@version) and prints the folder that holds its files.
 npm_package() {
-  local spec=$1 name=${1%@*} version=${1##*@} tarball unpacked
+  local package=$1 name=${1%@*} version=${1##*@} tarball unpacked
   tarball=$cache/$name-$version.tgz
   unpacked=$work/npm/$name
   if [ ! -s "$tarball" ]; then
-    command -v npm >/dev/null 2>&1 || die "npm is needed to fetch $spec (run tools/setup-debian.sh)"
+    command -v npm >/dev/null 2>&1 || die "npm is needed to fetch $package (run tools/setup-debian.sh)"
     mkdir -p -- "$cache"
-    echo "make-data-folder: fetching $spec" >&2
-    (cd "$cache" && npm pack --silent "$spec" >/dev/null) || die "npm pack $spec failed"
-    [ -s "$tarball" ] || die "npm pack $spec did not leave $tarball"
+    echo "make-data-folder: fetching $package" >&2
+    (cd "$cache" && npm pack --silent "$package" >/dev/null) || die "npm pack $package failed"
+    [ -s "$tarball" ] || die "npm pack $package did not leave $tarball"
   fi
   mkdir -p -- "$unpacked"
   tar -xzf "$tarball" -C "$unpacked" || die "cannot unpack $tarball"
