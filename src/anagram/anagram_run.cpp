@@ -217,7 +217,8 @@ AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink) {
     sink.Log("Process time = " + FormatElapsedMs(searchEnd - searchStart));
     sink.Yield();
     out.anagramFile = ResultFilePath(request.dataFolder, "Anagrams", phrase, language);
-    sink.Log("Anagram results saved.");
+    if (request.saveResults)
+        sink.Log("Anagram results saved.");
     sink.Yield();
     if (rarityOrder) {
         sink.ShowStatus("Sorting results...");

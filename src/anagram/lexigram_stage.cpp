@@ -81,7 +81,9 @@ LexigramStageResult RunLexigramStage(WordList& words, TagList* tags, std::string
     }
     sink.Log("Found " + FormatThousands(result.count) + " sub-words.");
     result.file = ResultFilePath(dataFolder, "Lexigrams", phrase, language);
-    sink.Log("Lexigram results saved");
+    // A run that saves nothing (the command-line tool without --save) does not claim a file.
+    if (save)
+        sink.Log("Lexigram results saved");
     sink.Yield();
     if (save) {
         const std::vector<std::string> header = {

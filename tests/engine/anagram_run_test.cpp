@@ -109,6 +109,21 @@ TEST(AnagramRun, CompletedRunLogsShowsAndSavesEverything) {
                        "Language = WORDS", "", "AIRS RED", "DEAR SIR"}));
 }
 
+TEST(AnagramRun, RunWithoutSavingWritesNoFileAndClaimsNone) {
+    TempFolder data;
+    data.Write("WORDS.DIC", kDearSir);
+    RecordingSink sink;
+    AnagramRequest request = Request(data, "DEARSIR", "WORDS.DIC");
+    request.saveResults = false;
+    const AnagramOutcome out = RunAnagram(request, sink);
+    ASSERT_EQ(out.end, AnagramOutcome::End::Completed);
+    EXPECT_EQ(out.phrases.size(), 2u);
+    for (const std::string& line : sink.log)
+        EXPECT_EQ(line.find("saved"), std::string::npos) << line;
+    EXPECT_FALSE(std::filesystem::exists(out.lexigramFile));
+    EXPECT_FALSE(std::filesystem::exists(out.anagramFile));
+}
+
 TEST(AnagramRun, ValidationShowsOneMessageAndChangesNothing) {
     TempFolder data;
     data.Write("ENGLISH.DIC", kDearSir);
