@@ -45,7 +45,8 @@ ResultsBrowser::ResultsBrowser(QComboBox* kinds, QListWidget* list, QPushButton*
     connect(del, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(print, &QPushButton::clicked, this, [this] { Button3Click(); });
     list_->installEventFilter(this);
-    list_->viewport()->installEventFilter(this);
+    listViewport_ = list_->viewport();
+    listViewport_->installEventFilter(this);
 }
 
 std::filesystem::path ResultsBrowser::KindFolder(const std::filesystem::path& dataFolder,
@@ -167,7 +168,7 @@ bool ResultsBrowser::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
             FileListKeyUp(key->key());
-    } else if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == listViewport_ && event->type() == QEvent::MouseButtonDblClick) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             FileListDblClick();
     }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QWidget;
 
 namespace letterloom {
 
@@ -58,6 +59,8 @@ class ResultsBrowser : public QObject {
 
     QComboBox* kinds_;
     QListWidget* list_;
+    // Kept from construction: the list may be half destroyed when its last events arrive.
+    QPointer<QWidget> listViewport_;
     std::filesystem::path dataFolder_;
     std::filesystem::path folder_;
     QWidget* dialogParent_;
