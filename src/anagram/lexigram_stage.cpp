@@ -23,20 +23,7 @@ std::size_t KeepLexigrams(WordList& words, TagList* tags, std::string_view phras
     // capitals, but the letter test passes over such characters: "dog" would fit in CAT and,
     // three characters long, even complete it. Such entries are no sub-words.
     const std::size_t before = words.size();
-    if (tags) {
-        auto& tagSpans = tags->spans();
-        const std::size_t tagCount = tagSpans.size();
-        std::size_t out = 0;
-        words.keep_if([&](std::size_t i) {
-            const bool keep = OnlyCapitals(words[i]);
-            if (keep && i < tagCount)
-                tagSpans[out++] = tagSpans[i];
-            return keep;
-        });
-        tagSpans.resize(out);
-    } else {
-        words.keep_if([&](std::size_t i) { return OnlyCapitals(words[i]); });
-    }
+    KeepWordsWhere(words, tags, OnlyCapitals);
     const std::size_t dropped = before - words.size();
     KeepWordsWithinLetters(words, tags, phrase);
     return dropped;

@@ -11,7 +11,6 @@
 namespace letterloom {
 
 namespace {
-
 using LetterCounts = std::array<std::uint32_t, 26>;
 
 LetterCounts CountLetters(std::string_view text) {
@@ -21,25 +20,6 @@ LetterCounts CountLetters(std::string_view text) {
             ++counts[static_cast<std::size_t>(c - 'A')];
     }
     return counts;
-}
-
-// Keeps the words (and, when given, the tags at the same positions) for which keep(word) holds.
-template <class Keep>
-void KeepWords(WordList& words, TagList* tags, Keep keep) {
-    if (!tags) {
-        words.keep_if([&](std::size_t i) { return keep(words[i]); });
-        return;
-    }
-    auto& tagSpans = tags->spans();
-    const std::size_t tagCount = tagSpans.size();
-    std::size_t tagOut = 0;
-    words.keep_if([&](std::size_t i) {
-        const bool kept = keep(words[i]);
-        if (kept && i < tagCount)
-            tagSpans[tagOut++] = tagSpans[i];
-        return kept;
-    });
-    tagSpans.resize(tagOut);
 }
 
 }  // namespace
@@ -53,7 +33,7 @@ void KeepWordsWithinLetters(WordList& words, TagList* tags, std::string_view tex
     alignas(16) std::int16_t budget16[32] = {};
     for (std::size_t k = 0; k < 26; ++k)
         budget16[k] = static_cast<std::int16_t>(std::min<std::size_t>(budget[k], kCap));
-    KeepWords(words, tags, [&](std::string_view word) {
+    KeepWordsWhere(words, tags, [&](std::string_view word) {
         if (word.empty())
             return false;
         if (word.size() >= kCap) {
@@ -83,18 +63,18 @@ void KeepWordsUpToLength(WordList& words, TagList* tags, std::size_t n, RunConte
     // In ASCII text a byte is a character; the check over the whole buffer is cheaper than
     // counting characters word by word.
     if (IsAscii(words.buffer())) {
-        KeepWords(words, tags, [n](std::string_view word) { return word.size() <= n; });
+        KeepWordsWhere(words, tags, [n](std::string_view word) { return word.size() <= n; });
     } else {
-        KeepWords(words, tags, [n](std::string_view word) { return CharLength(word) <= n; });
+        KeepWordsWhere(words, tags, [n](std::string_view word) { return CharLength(word) <= n; });
     }
     ctx.Yield();
 }
 
 void KeepWordsLongerThan(WordList& words, TagList* tags, std::size_t n, RunContext& ctx) {
     if (IsAscii(words.buffer())) {
-        KeepWords(words, tags, [n](std::string_view word) { return word.size() > n; });
+        KeepWordsWhere(words, tags, [n](std::string_view word) { return word.size() > n; });
     } else {
-        KeepWords(words, tags, [n](std::string_view word) { return CharLength(word) > n; });
+        KeepWordsWhere(words, tags, [n](std::string_view word) { return CharLength(word) > n; });
     }
     ctx.Yield();
 }
