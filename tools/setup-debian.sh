@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # the window toolkit and the OpenGL headers it wants
   qt6-base-dev libgl1-mesa-dev
+  # the command-line tool's argument parser
+  libcli11-dev
   # tests, benchmarks and the format check
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
   # word lists for the default dictionaries (English words, parts of speech)
