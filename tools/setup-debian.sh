@@ -17,6 +17,8 @@ packages=(
   scowl wordnet-base
   # fetches and reads the two npm word lists
   nodejs npm
+  # the install check: desktop entry validation and the manual page viewer
+  desktop-file-utils man-db
   # a virtual display for running the window on a machine without one
   xvfb xauth
   # other anagram programs the benchmarks compare against
