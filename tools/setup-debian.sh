@@ -13,6 +13,8 @@ packages=(
   libcli11-dev
   # tests, benchmarks and the format check
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-dev
   # word lists for the default dictionaries (English words, parts of speech)
   scowl wordnet-base
   # fetches and reads the two npm word lists
