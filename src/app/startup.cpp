@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "anagram_tool.h"
 #include "common/data_folder.h"
 #include "common/strings.h"
 #include "main_window.h"
+#include "tools.h"
 
 namespace letterloom {
 
@@ -47,7 +47,7 @@ int RunLetterloom(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Letterloom");
 
     TForm1 window(dataFolder);
-    InstallAnagramTool(window);
+    InstallTools(window);
     if (!window.ResultFoldersReady()) {
         ShowStartupError(window.CreationError() + "\n\nProgram will abort.");
         return 1;
