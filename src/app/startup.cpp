@@ -9,6 +9,7 @@
 #include "anagram_tool.h"
 #include "common/data_folder.h"
 #include "common/strings.h"
+#include "jumble_tool.h"
 #include "main_window.h"
 
 namespace letterloom {
@@ -48,6 +49,7 @@ int RunLetterloom(int argc, char** argv) {
 
     TForm1 window(dataFolder);
     InstallAnagramTool(window);
+    InstallJumbleTool(window);
     if (!window.ResultFoldersReady()) {
         ShowStartupError(window.CreationError() + "\n\nProgram will abort.");
         return 1;
