@@ -5,7 +5,6 @@
 
 #include "anagram/anagram_run.h"
 #include "cli_common.h"
-#include "common/data_folder.h"
 #include "common/strings.h"
 #include "puzzles/jumble_solver.h"
 #include "wordlist/word_list.h"
@@ -107,16 +106,9 @@ int Run(const GlobalOptions& globals, const JumbleOptions& options) {
     }
     input.answerLengths = options.answer;
     const std::filesystem::path dataFolder = ChooseDataFolder(globals);
-    if (options.save) {
-        std::string error;
-        if (!EnsureResultFolders(dataFolder, &error)) {
-            PrintError(error.empty() ? "cannot make the result folders in " + dataFolder.string()
-                                     : error);
-            return kExitError;
-        }
-    }
 
     TerminalJumbleSink sink;
+    std::size_t failedRuns = 0;
     const JumbleOutcome out =
         SolveJumble(input, dataFolder, sink, [&](std::string_view pool, const JumbleSizes& sizes) {
             AnagramRequest request;
@@ -129,6 +121,8 @@ int Run(const GlobalOptions& globals, const JumbleOptions& options) {
             request.saveResults = options.save;
             PoolAnagramSink anagramSink(options.stats);
             AnagramOutcome outcome = RunAnagram(request, anagramSink);
+            if (outcome.end == AnagramOutcome::End::Failed)
+                ++failedRuns;
             JumbleAnagramResult result;
             result.stopped = outcome.end == AnagramOutcome::End::Stopped;
             result.phrases = std::move(outcome.phrases);
@@ -143,6 +137,11 @@ int Run(const GlobalOptions& globals, const JumbleOptions& options) {
     }
     if (out.limitReached)
         PrintError("the phrase limit was reached; the list is not complete");
+    if (failedRuns > 0) {
+        PrintError(std::to_string(failedRuns) + " of the " + std::to_string(out.pools.size()) +
+                   " anagram runs failed; the lists are not complete");
+        return kExitError;
+    }
     if (out.stoppedRuns > 0) {
         PrintError("stopped");
         return kExitStopped;

@@ -102,6 +102,17 @@ TEST_F(JumbleCommand, BadInputEndsWithStatusTwoAndAMessage) {
                                                          "Word 2 unjumbled...", "Aborted"}));
     EXPECT_NE(none.err.find("No anagrams found for word 2.  Search stopped."), std::string::npos);
 
+    // Result files that cannot be written: the solver goes on, but the run is not a success.
+    data_.Write("Output", "a file where the result folders belong");
+    const CliResult unwritable =
+        RunCli(Args({"--save", "--answer", "5 3", "TAC:123", "OGD", "SUEHO:12345", "TBA"}));
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("Cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("2 of the 2 anagram runs failed"), std::string::npos);
+    EXPECT_EQ(Lines(unwritable.out).back(), "Done");
+    EXPECT_EQ(testing::TempFolder::Read(data_ / "Output"),
+              "a file where the result folders belong");
+
     std::filesystem::remove(data_ / "ENGLISH_SCRABBLE.DIC");
     const CliResult missing = RunCli(Args({"--answer", "1", "TAC:1", "OGD", "SUEHO", "TBA"}));
     EXPECT_EQ(missing.status, 2);
