@@ -8,6 +8,7 @@
 #include "app_context.h"
 #include "main_window.h"
 #include "results_view.h"
+#include "wordlist/word_list.h"
 
 namespace letterloom {
 
@@ -43,6 +44,17 @@ void SelectSizes(TForm1& window, const JumbleSizes& sizes) {
     settings.maxsize->setCurrentIndex(sizes.maxSizePosition);
 }
 
+void SelectDictionaryItem(TForm1& window, std::string_view name) {
+    QComboBox* list = window.DictionarySettings->Dictionaries;
+    // The file may be listed in other capitals, or have come after the list was made.
+    int index = list->findText(Text(name), Qt::MatchFixedString);
+    if (index < 0) {
+        list->addItem(Text(name));
+        index = list->count() - 1;
+    }
+    list->setCurrentIndex(index);
+}
+
 // The solver's view of the window.
 class WindowJumbleSink : public JumbleSink {
   public:
@@ -58,16 +70,7 @@ class WindowJumbleSink : public JumbleSink {
         if (MessageBoxHook())
             MessageBoxHook()(window_, Text(message), error);
     }
-    void SelectDictionary(std::string_view name) override {
-        QComboBox* list = window_.DictionarySettings->Dictionaries;
-        // The file may be listed in other capitals, or have come after the list was made.
-        int index = list->findText(Text(name), Qt::MatchFixedString);
-        if (index < 0) {
-            list->addItem(Text(name));
-            index = list->count() - 1;
-        }
-        list->setCurrentIndex(index);
-    }
+    void SelectDictionary(std::string_view name) override { SelectDictionaryItem(window_, name); }
     void ShowWords(const std::array<std::string, kJumbleWordCount>& words) override {
         // The boxes keep their marks: the change handlers stand aside meanwhile.
         window_.JumbleRelayout = 0;
@@ -103,6 +106,8 @@ JumbleAnagramResult RunPool(TForm1& window, std::string_view pool, const JumbleS
     window.SetStopGlyph(window.AnagramPlay);
     window.TagList = std::make_unique<TagList>();
     RunEnd end{window};
+    // The dictionary settings stay open to the user between runs.
+    SelectDictionaryItem(window, kScrabbleDictionary);
     window.Edit1->setText(Text(pool));
     // A new text rebuilds the size lists to the whole range: choose the answer's sizes again,
     // so that every run looks only for phrases of the answer's word lengths.

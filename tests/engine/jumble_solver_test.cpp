@@ -281,6 +281,19 @@ TEST_F(JumbleSolve, AnUnreadableDictionaryAbortsWithItsMessage) {
     EXPECT_EQ(sink.log, (Strings{"Word 1 unjumbled...", "Aborted"}));
 }
 
+TEST_F(JumbleSolve, AUtf16DictionaryIsReadLikeAnyOther) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : std::string("HOUSE\r\nCAT\r\nACT\r\nDOG\r\nBAT\r\n")) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    data.Write("ENGLISH_SCRABBLE.DIC", bytes);
+    const JumbleOutcome out = SolveJumble(input, data.path(), sink, stub.Call());
+    EXPECT_EQ(out.end, JumbleOutcome::End::Completed);
+    EXPECT_EQ(out.candidates[0], (Strings{"CAT", "ACT"}));
+    EXPECT_EQ(out.candidates[3], (Strings{"BAT"}));
+}
+
 // The solver over the real anagram run.
 TEST_F(JumbleSolve, TheRealAnagramRunFindsTheAnswer) {
     WriteDictionary(data, {"CAT", "HOUSE", "ACT", "DOG", "GOD", "TAB", "BAT", "SEAT", "OUCH",
