@@ -1,11 +1,13 @@
 #include "tools.h"
 
 #include "anagram_tool.h"
+#include "jumble_tool.h"
 
 namespace letterloom {
 
 void InstallTools(TForm1& window) {
     InstallAnagramTool(window);
+    InstallJumbleTool(window);
 }
 
 }  // namespace letterloom
