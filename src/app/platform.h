@@ -47,8 +47,8 @@ void OpenWithDesktop(const QString& target);
 bool PrintOnDefaultPrinter(const QString& file);
 // Starts the spooler `program` on `file` without waiting for it; false when it cannot start.
 bool SpoolFile(const QString& program, const QString& file);
-// Prints a text file on `printer` in one go; false when the file cannot be read or the printer
-// cannot be used.
+// Prints a text file on `printer` in one go, without returning to the event loop between pages;
+// false when the file cannot be read or the printer cannot be used.
 bool PrintTextFile(const QString& file, QPrinter* printer);
 
 }  // namespace letterloom
