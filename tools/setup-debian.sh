@@ -9,12 +9,18 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # the window toolkit and the OpenGL headers it wants
   qt6-base-dev libgl1-mesa-dev
+  # the command-line tool's argument parser
+  libcli11-dev
   # tests, benchmarks and the format check
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-dev
   # word lists for the default dictionaries (English words, parts of speech)
   scowl wordnet-base
   # fetches and reads the two npm word lists
   nodejs npm
+  # the install check: desktop entry validation and the manual page viewer
+  desktop-file-utils man-db
   # a virtual display for running the window on a machine without one
   xvfb xauth
   # other anagram programs the benchmarks compare against

@@ -5,6 +5,7 @@
 
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "common/utf8.h"
 
 namespace letterloom {
 
@@ -160,10 +161,13 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
     section = Trim(section);
     key = Trim(key);
     value = Trim(value);
-    // A line break in any part would split the entry and plant lines of its own in the file.
+    // A line break in any part would split the entry and plant lines of its own in the file. A
+    // part that is not UTF-8 would make the whole file read back as Windows-1252, changing every
+    // other non-ASCII setting in it.
     if (section.empty() || key.empty() || HasLineBreakOrNul(section) || HasLineBreakOrNul(key) ||
         HasLineBreakOrNul(value) || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos) {
+        key.find('=') != std::string_view::npos || !IsValidUtf8(section) || !IsValidUtf8(key) ||
+        !IsValidUtf8(value)) {
         SetError(error, "Cannot write the setting [" + std::string(section) + "] " +
                             std::string(key) + ": the name or value is not valid");
         return false;

@@ -102,6 +102,13 @@ TEST(WriteProfile, RefusesWhatWouldDamageTheFile) {
     EXPECT_FALSE(WriteProfileString(good, "Set]tings", "A", "1"));
     EXPECT_EQ(TempFolder::Read(good), "[Settings]\r\nA=1\r\n");
     EXPECT_FALSE(WriteProfileString(folder.path(), "Settings", "A", "1", &error));
+
+    // One byte that is not UTF-8 would make the whole file read as Windows-1252 and turn every
+    // other non-ASCII value into something else.
+    const auto accents = folder.Write("accents.ini", "[Settings]\r\nName=Caf\xC3\xA9\r\n");
+    EXPECT_FALSE(WriteProfileString(accents, "Settings", "Key", "\x80"));
+    EXPECT_FALSE(WriteProfileString(accents, "Settings", "\xE9", "1"));
+    EXPECT_EQ(ReadProfileString(accents, "Settings", "Name"), "Caf\xC3\xA9");
 }
 
 TEST(WriteProfile, ReadsAndRewritesUtf16FilesAsText) {

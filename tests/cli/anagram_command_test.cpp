@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "cli/cli_test_support.h"
+#include "engine/temp_folder.h"
+
+namespace letterloom::clitest {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class AnagramCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_.Write("TEST.DIC", "ACT\r\nCAT\r\nDOG\r\nGOD\r\nA\r\n");
+        dataArg_ = data_.path().string();
+    }
+    std::vector<std::string> Args(std::initializer_list<std::string> rest) const {
+        std::vector<std::string> args{"--data", dataArg_, "--dict", "test.dic"};
+        args.insert(args.end(), rest);
+        return args;
+    }
+
+    testing::TempFolder data_;
+    std::string dataArg_;
+};
+
+TEST_F(AnagramCommand, PrintsPhrasesAndLexigramsOnePerLine) {
+    const CliResult phrases = RunCli(Args({"anagram", "--max-words", "2", "cat", "dog"}));
+    ASSERT_EQ(phrases.status, 0) << phrases.err;
+    EXPECT_EQ(Sorted(Lines(phrases.out)),
+              (std::vector<std::string>{"ACT DOG", "ACT GOD", "CAT DOG", "CAT GOD"}));
+
+    const CliResult one = RunCli(Args({"anagram", "--max-words", "1", "cat", "dog"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, "");
+
+    const CliResult words = RunCli(Args({"lexigrams", "Cat!"}));
+    ASSERT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(Lines(words.out), (std::vector<std::string>{"ACT", "CAT", "A"}));
+    EXPECT_EQ(words.err, "");
+}
+
+TEST_F(AnagramCommand, UsageErrorsEndWithStatusTwo) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {},
+             Args({"anagram"}),
+             Args({"anagram", "--max-words", "6", "cat"}),
+             Args({"lexigrams", "--max-words", "2", "cat"}),
+             Args({"anagram", "--min-size", "0", "cat"}),
+             Args({"unknown", "cat"}),
+         }) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("letterloom-cli: "), std::string::npos) << r.err;
+    }
+    const CliResult missing = RunCli({"--data", dataArg_, "--dict", "NONE.DIC", "anagram", "cat"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("NONE.DIC"), std::string::npos) << missing.err;
+}
+
+TEST_F(AnagramCommand, HelpAndVersion) {
+    const CliResult help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("anagram"), std::string::npos);
+    EXPECT_NE(help.out.find("lexigrams"), std::string::npos);
+
+    const CliResult commandHelp = RunCli({"anagram", "--help"});
+    EXPECT_EQ(commandHelp.status, 0);
+    EXPECT_NE(commandHelp.out.find("--max-words"), std::string::npos);
+
+    const CliResult version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("letterloom-cli ", 0), 0u) << version.out;
+}
+
+TEST_F(AnagramCommand, EndsQuietlyWhenItsOutputIsClosed) {
+    // Every arrangement of five of ten letters: far more output than a pipe holds.
+    std::string dictionary;
+    std::string letters = "ABCDEFGHIJ";
+    std::sort(letters.begin(), letters.end());
+    do {
+        dictionary += letters.substr(0, 5) + "\r\n";
+        std::reverse(letters.begin() + 5, letters.end());
+    } while (std::next_permutation(letters.begin(), letters.end()));
+    data_.Write("BIG.DIC", dictionary);
+
+    const CliResult r = RunCliClosingOutput(
+        {"--data", dataArg_, "--dict", "BIG.DIC", "lexigrams", "abcdefghij"}, 100);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.size(), 100u);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace letterloom::clitest
