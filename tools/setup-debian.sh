@@ -25,6 +25,8 @@ packages=(
   xvfb xauth
   # other anagram programs the benchmarks compare against
   wordplay an
+  # the print spooler's commands: Print on the Previous Results page hands files to lp
+  cups-client
 )
 
 is_installed() {

@@ -71,7 +71,6 @@ AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink);
 
 AnagramOutcome RunAnagram(const AnagramRequest& request, AnagramSink& sink) {
     AnagramOutcome out;
-    const std::filesystem::path shownPath = request.dataFolder / request.dictionary;
 
     // Validation: the first failure is shown and nothing else changes.
     if (request.sourceText.empty()) {
@@ -82,7 +81,7 @@ AnagramOutcome RunAnagram(const AnagramRequest& request, AnagramSink& sink) {
         request.dictionary.empty() ? std::filesystem::path()
                                    : ResolveDictionaryFile(request.dataFolder, request.dictionary);
     if (dictionaryFile.empty()) {
-        sink.ShowError("Dictionary file " + shownPath.string() + " does not exist!");
+        sink.ShowError(MissingDictionaryMessage(request.dataFolder, request.dictionary));
         return out;
     }
     if (request.minSizePosition >= 0 && request.maxSizePosition >= 0 &&
@@ -265,7 +264,7 @@ AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink) {
         merged.append(texts);
         std::string writeError;
         if (!WriteTextFile(out.anagramFile, merged, &writeError)) {
-            sink.ShowError("Cannot write " + out.anagramFile.string() + ": " + writeError);
+            sink.ShowError(writeError);
             out.end = AnagramOutcome::End::Failed;
             out.phrases = std::move(texts);
             EnableInputs(sink);

@@ -47,7 +47,7 @@ bool SaveResultFile(const std::filesystem::path& path, const std::vector<std::st
     std::string error;
     if (WriteResultFile(path, header, language, lines, &error))
         return true;
-    sink.ShowError("Cannot write " + path.string() + ": " + error);
+    sink.ShowError(error);  // names the file and the reason
     return false;
 }
 

@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLocale>
-#include <QTime>
 #include <chrono>
 
 #include "main_window.h"
@@ -20,7 +18,35 @@ QElapsedTimer& LastYield() {
     return timer;
 }
 
+// A time format without its zone fields ("t" and its longer forms) and the blanks that set them
+// apart. Quoted literal text is kept as it stands.
+QString WithoutTimeZone(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;  // '' toggles twice: a literal quote either way
+        } else if (!quoted && c == QLatin1Char('t')) {
+            while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t'))
+                ++i;
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            continue;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}
+
 }  // namespace
+
+QString LongTimeOfDay(const QLocale& locale, const QTime& time) {
+    QString format = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    if (format.isEmpty())
+        format = locale.timeFormat(QLocale::ShortFormat);
+    return locale.toString(time, format);
+}
 
 void YieldToUiNow() {
     LastYield().start();
@@ -60,7 +86,7 @@ std::uint64_t WindowRunContext::NowMs() const {
 }
 
 std::string WindowRunContext::TimeOfDay() const {
-    return QLocale().toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+    return LongTimeOfDay(QLocale(), QTime::currentTime()).toStdString();
 }
 
 }  // namespace letterloom

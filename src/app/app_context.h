@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
+#include <QTime>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +14,10 @@ class TForm1;
 namespace letterloom {
 
 class ResultsView;
+
+// `time` in the long time format of `locale`, without the time zone that the format carries
+// ("13:31:20" in the C locale, "1:31:20 PM" in American English).
+QString LongTimeOfDay(const QLocale& locale, const QTime& time);
 
 // Processes pending window events, at most about once every 8 ms: tools yield far more often than
 // the screen can show, and a stop click is still seen at the next yield that gets through.

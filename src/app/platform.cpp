@@ -2,24 +2,22 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QTextDocument>
+#include <QStandardPaths>
 #include <QUrl>
-#include <filesystem>
-#include <string>
+#include <memory>
 
-#include "common/text_file.h"
+#include "text_print.h"
 
 namespace letterloom {
 
 namespace {
 
 PlatformHooks DesktopHooks() {
-    return PlatformHooks{&StartTextEditor, &OpenWithDesktop, &PrintOnDefaultPrinter};
+    return PlatformHooks{&StartTextEditor, &OpenWithDesktop, &PrintOnDefaultPrinter,
+                         QStringLiteral("lp")};
 }
 
 }  // namespace
@@ -81,26 +79,35 @@ void OpenWithDesktop(const QString& target) {
 }
 
 bool PrintTextFile(const QString& file, QPrinter* printer) {
-    if (printer == nullptr || !printer->isValid())
+    TextPrintJob job(file, printer);
+    if (!job.begin())
         return false;
-    std::string utf8;
-    if (!ReadTextFile(std::filesystem::path(file.toStdU16String()), utf8, nullptr))
-        return false;
-    QTextDocument doc;
-    doc.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    doc.setPlainText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    if (printer->docName().isEmpty())
-        printer->setDocName(QFileInfo(file).fileName());
-    doc.print(printer);
+    while (job.printPage()) {
+    }
     return true;
 }
 
+bool SpoolFile(const QString& program, const QString& file) {
+    QProcess spooler;
+    spooler.setProgram(program);
+    spooler.setArguments({QStringLiteral("--"), file});
+    // Its complaints (no printer, say) have nowhere to go: printing reports nothing.
+    spooler.setStandardInputFile(QProcess::nullDevice());
+    spooler.setStandardOutputFile(QProcess::nullDevice());
+    spooler.setStandardErrorFile(QProcess::nullDevice());
+    return spooler.startDetached();
+}
+
 bool PrintOnDefaultPrinter(const QString& file) {
+    const QString spooler = Platform().printSpooler.isEmpty()
+                                ? QString()
+                                : QStandardPaths::findExecutable(Platform().printSpooler);
+    if (!spooler.isEmpty())
+        return SpoolFile(spooler, file);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return false;
-    QPrinter printer(info, QPrinter::HighResolution);
-    return PrintTextFile(file, &printer);
+    return StartTextPrint(file, std::make_unique<QPrinter>(info, QPrinter::HighResolution));
 }
 
 }  // namespace letterloom

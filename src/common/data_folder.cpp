@@ -140,6 +140,9 @@ fs::path ExecutableFolder() {
 }
 
 std::vector<std::string> ListDictionaries(const fs::path& dataFolder) {
+    // Every entry named *.DIC is listed, folders and broken links too: the settings file keeps
+    // the chosen dictionary as a position in this list, so leaving entries out would move a
+    // saved choice onto another dictionary. A tool refuses an entry that is no file when run.
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -99,7 +99,38 @@ void SetError(std::string* error, std::string text) {
         *error = std::move(text);
 }
 
+// The file written before it replaces `target`: in the same folder, so that the rename stays on
+// one file system, and short, so that any final name the folder accepts also leaves room for it.
+// The leading dot keeps a half-written file out of the results list.
+fs::path TemporaryName(const fs::path& target, std::uint64_t stamp) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string name = ".ll";
+    for (int i = 0; i < 8; ++i) {
+        name.push_back(kDigits[stamp & 0xF]);
+        stamp >>= 4;
+    }
+    name += ".tmp";
+    return target.parent_path() / name;
+}
+
+// True when the last part of `target` is longer than its folder allows. Where the limit cannot
+// be learnt this says false and the write itself reports what went wrong.
+bool NameTooLong(const fs::path& target) {
+#if defined(__unix__) || defined(__APPLE__)
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 && target.filename().native().size() > static_cast<std::size_t>(limit);
+#else
+    (void)target;
+    return false;
+#endif
+}
+
 }  // namespace
+
+std::string DecodeLine(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeCp1252(bytes);
+}
 
 bool ReadFileBytes(const fs::path& path, std::string& bytes, std::string* error) {
     std::error_code ec;
@@ -243,6 +274,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         SetError(error, "Cannot write " + Quoted(path) + ": it is a folder, not a file");
         return false;
     }
+    if (NameTooLong(target)) {
+        SetError(error, "Cannot write file " + Quoted(path) +
+                            ": the file name is longer than the file system allows");
+        return false;
+    }
     static std::atomic<unsigned> counter{0};
     fs::path temp;
     std::FILE* f = nullptr;
@@ -251,8 +287,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         const auto ticks =
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         const std::uint64_t stamp = ticks ^ (std::uint64_t{++counter} * 0x9E3779B97F4A7C15ull);
-        temp = target;
-        temp += ".tmp" + std::to_string(stamp % 1000000007ull);
+        temp = TemporaryName(target, stamp);
         f = OpenFile(temp, "wbx");
         if (!f) {
             openError = errno;
@@ -288,7 +323,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         fs::rename(temp, target, ec);
         if (ec) {
             ok = false;
-            SetError(error, "Cannot replace file " + Quoted(path) + ": " + ec.message());
+            SetError(error, "Cannot replace file " + Quoted(path) + ": " +
+                                (ec == std::errc::filename_too_long
+                                     ? std::string("the file name is longer than the file "
+                                                   "system allows")
+                                     : ec.message()));
         }
     } else {
         SetError(error, "Cannot write file " + Quoted(path) + ": " + ErrnoText(writeError));

@@ -14,6 +14,10 @@ namespace letterloom {
 // surrogate, an odd final byte) becomes U+FFFD and never fails.
 std::string DecodeText(std::string bytes);
 
+// Decodes one line of a text file that has no byte-order mark: UTF-8 when the bytes are valid
+// UTF-8, otherwise Windows-1252. For readers that go through a file piece by piece.
+std::string DecodeLine(std::string_view bytes);
+
 // Reads the bytes of a whole file, undecoded. False with a message when it cannot be read (a
 // missing file, a folder, no access).
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error);

@@ -37,14 +37,21 @@ fs::path ResolveDictionaryFile(const fs::path& dataFolder, std::string_view chos
         return {};
     std::error_code ec;
     const fs::path exact = dataFolder / fs::path(std::string(chosenName));
-    if (fs::exists(exact, ec))
+    // The status follows links, so a dangling link has none and a link to a file is that file.
+    if (fs::is_regular_file(exact, ec))
         return exact;
     for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (CompareText(name, chosenName) == 0)
+        std::error_code statusError;
+        if (CompareText(name, chosenName) == 0 && fs::is_regular_file(it->path(), statusError))
             return it->path();
     }
     return {};
+}
+
+std::string MissingDictionaryMessage(const fs::path& dataFolder, std::string_view chosenName) {
+    return "Dictionary file " + (dataFolder / fs::path(std::string(chosenName))).string() +
+           " does not exist!";
 }
 
 bool LoadDictionary(const fs::path& dataFolder, std::string_view chosenName, WordList& words,
@@ -57,10 +64,8 @@ bool LoadDictionary(const fs::path& dataFolder, std::string_view chosenName, Wor
     }
     const fs::path file = ResolveDictionaryFile(dataFolder, chosenName);
     if (file.empty()) {
-        if (error) {
-            *error = "Dictionary file " +
-                     (dataFolder / fs::path(std::string(chosenName))).string() + " does not exist!";
-        }
+        if (error)
+            *error = MissingDictionaryMessage(dataFolder, chosenName);
         return false;
     }
     if (!ReadTextFile(file, words, error))

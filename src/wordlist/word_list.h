@@ -22,11 +22,18 @@ inline bool IsTagDictionary(std::string_view chosen) {
     return chosen == kTagDictionary;
 }
 
-// The file on disk that a listed dictionary name stands for: dataFolder/name when it exists,
-// otherwise the entry of dataFolder whose name matches without regard to case (english_pos.dic
-// listed as ENGLISH_POS.DIC). Empty when there is none.
+// The file on disk that a listed dictionary name stands for: dataFolder/name when it is a file,
+// otherwise the file of dataFolder whose name matches without regard to case (english_pos.dic
+// listed as ENGLISH_POS.DIC). Only files count: a folder named like a dictionary, or a link that
+// leads nowhere or to a folder, is no dictionary. Empty when there is none. Every tool checks
+// its dictionary through this before it changes anything.
 std::filesystem::path ResolveDictionaryFile(const std::filesystem::path& dataFolder,
                                             std::string_view chosenName);
+
+// "Dictionary file " + dataFolder/name + " does not exist!": what a tool says when
+// ResolveDictionaryFile finds nothing.
+std::string MissingDictionaryMessage(const std::filesystem::path& dataFolder,
+                                     std::string_view chosenName);
 
 // Loads the chosen dictionary into `words`, replacing its contents. For the tag dictionary it
 // writes "Parsing parts of speech..." through ctx.Log, yields once, splits every line at "=" and

@@ -13,10 +13,12 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <filesystem>
 #include <fstream>
 
 #include "platform.h"
+#include "text_print.h"
 
 namespace fs = std::filesystem;
 
@@ -213,10 +215,105 @@ TEST_F(Browser, PrintsATextFileToPdf) {
     EXPECT_FALSE(PrintTextFile(temp.filePath("no such file.txt"), &missing));
     EXPECT_FALSE(QFile::exists(temp.filePath("none.pdf")));
 
-    // Without any printer the desktop print quietly does nothing.
+    // Without a spooler and without any printer the desktop print quietly does nothing.
+    Platform().printSpooler = QStringLiteral("no-such-print-spooler");
     if (QPrinterInfo::defaultPrinter().isNull()) {
         EXPECT_FALSE(PrintOnDefaultPrinter(QString::fromStdString(file.string())));
     }
+}
+
+TEST_F(Browser, PrintHandsTheFileToTheSpoolerWithoutWaitingForIt) {
+    // A stand-in spooler that waits until the test lets it go, then records its arguments. The
+    // click must return while it still waits.
+    const fs::path script = data / "spooler";
+    Touch(script,
+          "#!/bin/sh\n"
+          "dir=$(dirname \"$0\")\n"
+          "i=0\n"
+          "while [ ! -e \"$dir/go\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i + 1)); done\n"
+          "printf '%s\\n' \"$@\" > \"$dir/args.part\" && mv \"$dir/args.part\" \"$dir/args\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    Platform().printSpooler = QString::fromStdString(script.string());
+    Platform().printFile = &PrintOnDefaultPrinter;
+    const fs::path file = anagrams / "it's $(here) -n.txt";
+    Touch(file);
+    Make();
+    list.setCurrentRow(0);
+    browser->Button3Click();
+    EXPECT_FALSE(fs::exists(data / "args")) << "the click waited for the spooler";
+
+    Touch(data / "go");
+    for (int i = 0; i < 500 && !fs::exists(data / "args"); ++i)
+        QThread::msleep(10);
+    std::ifstream in(data / "args");
+    std::string dashes, path, extra;
+    std::getline(in, dashes);
+    std::getline(in, path);
+    EXPECT_EQ(dashes, "--");
+    EXPECT_EQ(path, file.string())
+        << "the name reaches the spooler as it is, never through a shell";
+    EXPECT_FALSE(std::getline(in, extra));
+}
+
+TEST_F(Browser, PrintsWithoutASpoolerOnePagePerTurn) {
+    // Lines ended every way, and one line two and a half rows wide.
+    QPrinter probe;
+    probe.setOutputFormat(QPrinter::PdfFormat);
+    probe.setOutputFileName(temp.filePath("probe.pdf"));
+    const fs::path small = anagrams / "small.txt";
+    Touch(small,
+          "\xEF\xBB\xBF"
+          "ONE\r\nTWO\rTHREE\nCAF\xC9\r\n\r\nLAST\r");
+    TextPrintJob rows(QString::fromStdString(small.string()), &probe);
+    ASSERT_TRUE(rows.begin());
+    QStringList seen;
+    for (QString row; rows.nextRow(row);)
+        seen << row;
+    EXPECT_EQ(seen, (QStringList{"ONE", "TWO", "THREE", QStringLiteral("CAF\u00C9"), "", "LAST"}));
+
+    const int columns = rows.columns();
+    const int perPage = rows.rowsPerPage();
+    ASSERT_GT(perPage, 10);
+    std::string text(static_cast<std::size_t>(columns * 2 + columns / 2), 'W');
+    text += "\r\n";
+    for (int i = 0; i < 2 * perPage; ++i)
+        text += "LINE " + std::to_string(i) + "\r\n";
+    const fs::path big = anagrams / "big.txt";
+    Touch(big, text);  // 3 + 2 * perPage rows: three pages
+
+    QPrinter pdf;
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(temp.filePath("paged.pdf"));
+    TextPrintJob job(QString::fromStdString(big.string()), &pdf);
+    ASSERT_TRUE(job.begin());
+    int turns = 0;
+    while (job.printPage())
+        ++turns;
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(job.pages(), 3);
+
+    // From the event loop: the start returns before the first page, the pages follow.
+    const QString async = temp.filePath("async.pdf");
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(async);
+    ASSERT_TRUE(StartTextPrint(QString::fromStdString(big.string()), std::move(printer)));
+    auto finished = [&] {
+        QFile out(async);
+        return out.open(QIODevice::ReadOnly) && out.readAll().trimmed().endsWith("%%EOF");
+    };
+    EXPECT_FALSE(finished()) << "printed before the start returned";
+    for (int i = 0; i < 1000 && !finished(); ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(finished());
+
+    auto unused = std::make_unique<QPrinter>();
+    unused->setOutputFormat(QPrinter::PdfFormat);
+    unused->setOutputFileName(temp.filePath("never.pdf"));
+    EXPECT_FALSE(StartTextPrint(temp.filePath("no such file.txt"), std::move(unused)));
+    EXPECT_FALSE(QFile::exists(temp.filePath("never.pdf")));
 }
 
 }  // namespace

@@ -71,6 +71,16 @@ TEST_F(AnagramCommand, UsageErrorsEndWithStatusTwo) {
     const CliResult missing = RunCli({"--data", dataArg_, "--dict", "NONE.DIC", "anagram", "cat"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("NONE.DIC"), std::string::npos) << missing.err;
+
+    // A folder and a link to nothing, both named like dictionaries, are no dictionaries.
+    std::filesystem::create_directory(data_ / "FOO.DIC");
+    std::filesystem::create_symlink(data_ / "gone", data_ / "BAR.DIC");
+    for (const char* name : {"FOO.DIC", "BAR.DIC"}) {
+        const CliResult r = RunCli({"--data", dataArg_, "--dict", name, "lexigrams", "cat"});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(std::string(name) + " does not exist!"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(AnagramCommand, HelpAndVersion) {

@@ -144,6 +144,13 @@ TEST(AnagramRun, ValidationShowsOneMessageAndChangesNothing) {
                "Dictionary file " + (data.path() / "NONE.DIC").string() + " does not exist!");
     expectOnly(Request(data, "CAT", ""),
                "Dictionary file " + (data.path() / "").string() + " does not exist!");
+    // Named like a dictionary but no file: a folder and a link that leads nowhere.
+    std::filesystem::create_directory(data / "FOO.DIC");
+    std::filesystem::create_symlink(data / "gone.dic", data / "BAR.DIC");
+    expectOnly(Request(data, "CAT", "FOO.DIC"),
+               "Dictionary file " + (data.path() / "FOO.DIC").string() + " does not exist!");
+    expectOnly(Request(data, "CAT", "BAR.DIC"),
+               "Dictionary file " + (data.path() / "BAR.DIC").string() + " does not exist!");
     AnagramRequest sizes = Request(data, "ABCDEFG", "NONE.DIC");
     sizes.minSizePosition = 4;
     sizes.maxSizePosition = 3;

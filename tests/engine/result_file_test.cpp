@@ -48,5 +48,32 @@ TEST(ResultFile, WritesHeaderLanguageBlankThenResults) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(ResultFile, NamesUpToTheFileSystemLimitAreWritten) {
+    TempFolder folder;
+    const LineList results = LineList::FromVector({"A"});
+    std::string error;
+    // Phrases of 238 and 243 letters give final names of 250 and 255 bytes.
+    for (std::size_t length : {238u, 243u}) {
+        const fs::path file =
+            ResultFilePath(folder.path(), "Anagrams", std::string(length, 'E'), "ENGLISH");
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(WriteResultFile(file, {"Anagrams of"}, "ENGLISH", results, &error)) << error;
+        EXPECT_EQ(TempFolder::Read(file), "Anagrams of\r\nLanguage = ENGLISH\r\n\r\nA\r\n");
+        // Written again over the old one: the replacement needs no longer name either.
+        ASSERT_TRUE(WriteResultFile(file, {}, "ENGLISH", results, &error)) << error;
+    }
+    const fs::path folderOfResults = folder / "Output" / "Anagrams";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folderOfResults), {}), 2);
+
+    // One byte past the limit: one message that names the file once, and nothing left behind.
+    const fs::path tooLong = folderOfResults / (std::string(252, 'E') + ".txt");
+    error.clear();
+    EXPECT_FALSE(WriteResultFile(tooLong, {}, "ENGLISH", results, &error));
+    EXPECT_NE(error.find("longer than the file system allows"), std::string::npos) << error;
+    const std::string name = tooLong.filename().string();
+    EXPECT_EQ(error.find(name), error.rfind(name)) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folderOfResults), {}), 2);
+}
+
 }  // namespace
 }  // namespace letterloom

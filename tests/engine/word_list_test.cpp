@@ -113,15 +113,30 @@ TEST(LoadDictionary, FindsFilesWhoseNameDiffersInCase) {
 TEST(LoadDictionary, FailsCleanlyWithoutAReadableFile) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "FOLDER.DIC");
+    std::filesystem::create_directory_symlink(folder / "FOLDER.DIC", folder / "TOFOLDER.DIC");
+    std::filesystem::create_symlink(folder / "gone.txt", folder / "bar.dic");
     RecordingContext ctx;
-    for (const char* chosen : {"", "MISSING.DIC", "FOLDER.DIC"}) {
+    for (const char* chosen : {"", "MISSING.DIC", "FOLDER.DIC", "TOFOLDER.DIC", "BAR.DIC"}) {
         const Loaded r = Load(folder, chosen, ctx);
         EXPECT_FALSE(r.ok) << chosen;
-        EXPECT_FALSE(r.error.empty()) << chosen;
         EXPECT_TRUE(r.words.empty()) << chosen;
+        if (*chosen != '\0') {
+            EXPECT_EQ(r.error, MissingDictionaryMessage(folder.path(), chosen));
+            EXPECT_EQ(r.error,
+                      "Dictionary file " + (folder / chosen).string() + " does not exist!");
+            EXPECT_TRUE(ResolveDictionaryFile(folder.path(), chosen).empty()) << chosen;
+        }
     }
-    EXPECT_NE(Load(folder, "MISSING.DIC", ctx).error.find("does not exist!"), std::string::npos);
     EXPECT_TRUE(ctx.logged.empty());
+
+    // A link to a real file is that file; a folder that shadows a file differing in case does not
+    // hide the file.
+    folder.Write("words.txt", "CAT\r\n");
+    std::filesystem::create_symlink(folder / "words.txt", folder / "LINKED.DIC");
+    EXPECT_EQ(Load(folder, "LINKED.DIC", ctx).words, (Lines{"CAT"}));
+    std::filesystem::create_directory(folder / "ENGLISH.DIC");
+    folder.Write("english.dic", "DOG\r\n");
+    EXPECT_EQ(Load(folder, "ENGLISH.DIC", ctx).words, (Lines{"DOG"}));
 }
 
 TEST(LoadDictionary, BinaryFileLoadsAsText) {
