@@ -270,15 +270,20 @@ TEST_F(JumbleSolve, RefusedInputsChangeNothing) {
     refuse("ENGLISH_SCRABBLE.DIC");
 }
 
-TEST_F(JumbleSolve, AnUnreadableDictionaryAbortsWithItsMessage) {
-    // A folder where the file should be: listed, but not readable as text.
+TEST_F(JumbleSolve, AFolderNamedLikeTheDictionaryIsRefusedBeforeAnythingChanges) {
+    // Listed like a dictionary, but no file: refused with the missing-dictionary message, and
+    // neither the log nor the words nor the dictionary choice are touched.
+    sink.log = {"previous run"};
     std::filesystem::remove(data / "ENGLISH_SCRABBLE.DIC");
     std::filesystem::create_directory(data / "ENGLISH_SCRABBLE.DIC");
     const JumbleOutcome out = SolveJumble(input, data.path(), sink, stub.Call());
-    EXPECT_EQ(out.end, JumbleOutcome::End::Aborted);
+    EXPECT_EQ(out.end, JumbleOutcome::End::Invalid);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(sink.messages[0].second);
-    EXPECT_EQ(sink.log, (Strings{"Word 1 unjumbled...", "Aborted"}));
+    EXPECT_NE(sink.messages[0].first.find("ENGLISH_SCRABBLE.DIC"), std::string::npos);
+    EXPECT_EQ(sink.log, Strings{"previous run"});
+    EXPECT_EQ(sink.dictionary, "");
+    EXPECT_TRUE(stub.pools.empty());
 }
 
 TEST_F(JumbleSolve, AUtf16DictionaryIsReadLikeAnyOther) {
