@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "phone_literal_walk.h"
 #include "temp_folder.h"
 #include "wordlist/filters.h"
 
@@ -16,60 +17,7 @@ namespace {
 
 using testing::TempFolder;
 using Strings = std::vector<std::string>;
-
-// ---- The reference: every combination walked through the whole list three levels deep --------
-
-Strings AllCombinations(std::string_view digits, const PhoneKeypad& keypad) {
-    Strings out;
-    if (digits.empty())
-        return out;
-    std::string current(digits.size(), ' ');
-    std::function<void(std::size_t)> fill = [&](std::size_t k) {
-        if (k == digits.size()) {
-            out.push_back(current);
-            return;
-        }
-        for (const char c : keypad.groups[static_cast<std::size_t>(digits[k] - '0')]) {
-            current[k] = c;
-            fill(k + 1);
-        }
-    };
-    fill(0);
-    return out;
-}
-
-bool Begins(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
-}
-
-Strings LiteralWalk(const WordList& words, std::string_view digits, const PhoneKeypad& keypad) {
-    Strings lines;
-    for (const std::string& c : AllCombinations(digits, keypad)) {
-        const std::size_t length = c.size();
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::string w1(words[i]);
-            if (w1.size() > length || !Begins(c, w1))
-                continue;
-            if (w1 == c)
-                lines.push_back(w1);
-            for (std::size_t j = 0; j < words.size(); ++j) {
-                const std::string t = w1 + std::string(words[j]);
-                if (t.size() > length || !Begins(c, t))
-                    continue;
-                if (t == c)
-                    lines.push_back(w1 + " " + std::string(words[j]));
-                for (std::size_t k = 0; k < words.size(); ++k) {
-                    const std::string u = t + std::string(words[k]);
-                    if (u.size() <= length && Begins(c, u) && u == c) {
-                        lines.push_back(w1 + " " + std::string(words[j]) + " " +
-                                        std::string(words[k]));
-                    }
-                }
-            }
-        }
-    }
-    return lines;
-}
+using testing::LiteralPhoneWalk;
 
 Strings FastSearch(const WordList& words, std::string_view digits, const PhoneKeypad& keypad,
                    std::vector<std::uint64_t>* places = nullptr) {
@@ -156,7 +104,7 @@ TEST(PhoneMatcherTest, OrderWithinOneCombination) {
     EXPECT_EQ(FastSearch(words, "228", keypad), (Strings{"C AT", "CAT"}));
     // A word may repeat, and duplicated entries give duplicated lines.
     const WordList twice = ListOf({"A", "B", "A"});
-    const Strings expected = LiteralWalk(twice, "22", keypad);
+    const Strings expected = LiteralPhoneWalk(twice, "22", keypad);
     EXPECT_EQ(FastSearch(twice, "22", keypad), expected);
     EXPECT_EQ(expected, (Strings{"A A", "A A", "A A", "A A", "A B", "A B", "B A", "B A", "B B"}));
 
@@ -206,7 +154,7 @@ TEST(PhoneMatcherTest, EqualsTheLiteralWalkOnRandomInputs) {
         NarrowPhoneWords(words, nullptr, digitString, keypad, include10, quiet);
         std::vector<std::uint64_t> places;
         const Strings fast = FastSearch(words, digitString, keypad, &places);
-        ASSERT_EQ(fast, LiteralWalk(words, digitString, keypad))
+        ASSERT_EQ(fast, LiteralPhoneWalk(words, digitString, keypad))
             << "round " << round << " number " << typed;
         EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
         linesCompared += fast.size();
@@ -215,7 +163,7 @@ TEST(PhoneMatcherTest, EqualsTheLiteralWalkOnRandomInputs) {
 
         // Without the narrowing too: entries too long or outside the keypad are passed over.
         const WordList raw = ListOf(entries);
-        ASSERT_EQ(FastSearch(raw, digitString, keypad), LiteralWalk(raw, digitString, keypad))
+        ASSERT_EQ(FastSearch(raw, digitString, keypad), LiteralPhoneWalk(raw, digitString, keypad))
             << "round " << round << " number " << typed;
     }
     // The inputs are meant to give many results, splits of every kind among them.
