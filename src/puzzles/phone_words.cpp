@@ -12,28 +12,27 @@
 
 namespace letterloom {
 
+namespace {
+
+// The letter group of a digit character; none for anything else.
+const std::string& GroupOf(const PhoneKeypad& keypad, char digit) {
+    static const std::string none;
+    return digit >= '0' && digit <= '9' ? keypad.groups[static_cast<std::size_t>(digit - '0')]
+                                        : none;
+}
+
+}  // namespace
+
 PhoneKeypad MakePhoneKeypad(int layout, bool include10) {
     const bool fourLetters = layout != 0;
-    PhoneKeypad keypad;
-    if (include10) {
-        keypad.groups[0] = "0";
-        keypad.groups[1] = "1";
-    }
-    keypad.groups[2] = "ABC";
-    keypad.groups[3] = "DEF";
-    keypad.groups[4] = "GHI";
-    keypad.groups[5] = "JKL";
-    keypad.groups[6] = "MNO";
-    keypad.groups[7] = fourLetters ? "PQRS" : "PRS";
-    keypad.groups[8] = "TUV";
-    keypad.groups[9] = fourLetters ? "WXYZ" : "WXY";
-    return keypad;
+    return PhoneKeypad{{include10 ? "0" : "", include10 ? "1" : "", "ABC", "DEF", "GHI", "JKL",
+                        "MNO", fourLetters ? "PQRS" : "PRS", "TUV", fourLetters ? "WXYZ" : "WXY"}};
 }
 
 std::string PhoneDigitString(std::string_view typed, const PhoneKeypad& keypad) {
     std::string digits;
     for (const char c : typed) {
-        if (c >= '0' && c <= '9' && !keypad.groups[static_cast<std::size_t>(c - '0')].empty())
+        if (!GroupOf(keypad, c).empty())
             digits.push_back(c);
     }
     return digits;
@@ -42,7 +41,7 @@ std::string PhoneDigitString(std::string_view typed, const PhoneKeypad& keypad) 
 std::string KeypadLettersText(std::string_view digits, const PhoneKeypad& keypad) {
     std::string text;
     for (const char c : digits)
-        text += keypad.groups[static_cast<std::size_t>(c - '0')];
+        text += GroupOf(keypad, c);
     return text;
 }
 
@@ -51,7 +50,7 @@ std::uint64_t PhoneCombinationCount(std::string_view digits, const PhoneKeypad& 
         return 0;
     std::uint64_t count = 1;
     for (const char c : digits)
-        count *= keypad.groups[static_cast<std::size_t>(c - '0')].size();
+        count *= GroupOf(keypad, c).size();
     return count;
 }
 
@@ -66,7 +65,11 @@ std::string PhoneProgressText(std::uint64_t index, std::uint64_t count) {
 
 PhoneCombinations::PhoneCombinations(std::string_view digits, const PhoneKeypad& keypad) {
     for (const char c : digits) {
-        const std::string& group = keypad.groups[static_cast<std::size_t>(c - '0')];
+        const std::string& group = GroupOf(keypad, c);
+        if (group.empty()) {
+            done_ = true;  // a position without letters: no combination at all
+            return;
+        }
         groups_.push_back(&group);
         current_.push_back(group.front());
     }
@@ -220,8 +223,7 @@ PhoneMatcher::Impl::Impl(const WordList& list, std::string_view digits, const Ph
     // weight[j]: how far the odometer moves when position j turns by one letter.
     std::vector<std::uint64_t> weight(length, 1);
     for (std::size_t j = length - 1; j-- > 0;) {
-        weight[j] =
-            weight[j + 1] * keypad.groups[static_cast<std::size_t>(digits[j + 1] - '0')].size();
+        weight[j] = weight[j + 1] * GroupOf(keypad, digits[j + 1]).size();
     }
 
     // A stretch of at most 15 digits as a key: four bits a digit, its length in the top four.

@@ -86,7 +86,9 @@ void PhoneMatchText(const PhoneMatch& match, const WordList& words, std::string&
 // the order of walking every combination through the list three levels deep, but the work here
 // grows with the results rather than with the combinations: the entries are indexed by the
 // digits they spell, each stretch of the number gets its entries, and the splits of the number
-// into one to three stretches are merged in combination order. `words` must outlive the search.
+// into one to three stretches are merged in combination order. `digits` is a digit string as
+// PhoneDigitString gives it, of at most 15 digits (a longer one has no results). `words` must
+// outlive the search.
 class PhoneMatcher {
   public:
     PhoneMatcher(const WordList& words, std::string_view digits, const PhoneKeypad& keypad);

@@ -85,6 +85,10 @@ TEST(PhoneKeypadTest, DigitStringsCountsAndOdometerOrder) {
     EXPECT_EQ(PhoneCombinationCount("", old), 0u);
     PhoneCombinations none("", old);
     EXPECT_FALSE(none.Next(c));
+    // A digit without letters (0 when it is not used) leaves nothing to combine.
+    EXPECT_EQ(PhoneCombinationCount("20", old), 0u);
+    PhoneCombinations withZero("20", old);
+    EXPECT_FALSE(withZero.Next(c));
     EXPECT_EQ(PhoneCombinationCount("777777777777777", wide), 1'073'741'824u);
 }
 
