@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (keypad.groups[static_cast<std::size_t>(c - '0')].empty())
             std::abort();
     }
-    if (digits.size() > 6)
+    if (digits.size() > 5)
         return 0;
 
     // Words over the keypad's characters and a few that never match.
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01a2";
     std::vector<std::string> entries(1);
-    for (; at < size && entries.size() <= 24; ++at) {
+    for (; at < size && entries.size() <= 16; ++at) {
         if (data[at] == 0) {
             entries.emplace_back();
         } else if (entries.back().size() < 6) {

@@ -39,25 +39,29 @@ inline std::vector<std::string> LiteralPhoneWalk(const WordList& words, std::str
         return text.substr(0, start.size()) == start;
     };
     std::vector<std::string> lines;
+    std::string t;
+    std::string u;
     for (const std::string& c : AllPhoneCombinations(digits, keypad)) {
         const std::size_t length = c.size();
         for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::string w1(words[i]);
+            const std::string_view w1 = words[i];
             if (w1.size() > length || !begins(c, w1))
                 continue;
             if (w1 == c)
-                lines.push_back(w1);
+                lines.emplace_back(w1);
             for (std::size_t j = 0; j < words.size(); ++j) {
-                const std::string t = w1 + std::string(words[j]);
+                const std::string_view w2 = words[j];
+                t.assign(w1).append(w2);
                 if (t.size() > length || !begins(c, t))
                     continue;
                 if (t == c)
-                    lines.push_back(w1 + " " + std::string(words[j]));
+                    lines.push_back(std::string(w1) + " " + std::string(w2));
                 for (std::size_t k = 0; k < words.size(); ++k) {
-                    const std::string u = t + std::string(words[k]);
+                    const std::string_view w3 = words[k];
+                    u.assign(t).append(w3);
                     if (u.size() <= length && begins(c, u) && u == c) {
-                        lines.push_back(w1 + " " + std::string(words[j]) + " " +
-                                        std::string(words[k]));
+                        lines.push_back(std::string(w1) + " " + std::string(w2) + " " +
+                                        std::string(w3));
                     }
                 }
             }
