@@ -2,12 +2,14 @@
 
 #include "anagram_tool.h"
 #include "jumble_tool.h"
+#include "phone_tool.h"
 
 namespace letterloom {
 
 void InstallTools(TForm1& window) {
     InstallAnagramTool(window);
     InstallJumbleTool(window);
+    InstallPhoneTool(window);
 }
 
 }  // namespace letterloom
