@@ -2,12 +2,16 @@
 
 #include "anagram_tool.h"
 #include "jumble_tool.h"
+#include "rhyming_tool.h"
+#include "word_search_tool.h"
 
 namespace letterloom {
 
 void InstallTools(TForm1& window) {
     InstallAnagramTool(window);
     InstallJumbleTool(window);
+    InstallWordSearchTool(window);
+    InstallRhymingTool(window);
 }
 
 }  // namespace letterloom
