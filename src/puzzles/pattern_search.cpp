@@ -2,7 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "common/strings.h"
 
@@ -66,6 +77,121 @@ std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
     return b > kPastCounting - a ? kPastCounting : a + b;
 }
 
+// True when every byte of the line is ASCII.
+bool AsciiLine(std::string_view line) {
+    unsigned char any = 0;
+    for (const char c : line)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+inline bool IsBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// The position of the first CR or LF in [i, end), or end.
+std::size_t NextBreak(const char* data, std::size_t i, std::size_t end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
+    for (; i < end; ++i) {
+        if (IsBreak(data[i]))
+            return i;
+    }
+    return end;
+}
+
+// The first position p in [at, to) where a line begins with `wanted`: data[p] is `wanted` and
+// data[p - 1] a CR or LF (the byte before `at` must exist); to when there is none. `wanted` is
+// no CR or LF, so such a p is never the LF of a CR LF.
+std::size_t NextStartPlain(const char* data, std::size_t at, std::size_t to, char wanted) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i hit = _mm_set1_epi8(wanted);
+    for (; to - at >= 16; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
+        const __m128i afterBreak =
+            _mm_or_si128(_mm_cmpeq_epi8(before, lf), _mm_cmpeq_epi8(before, cr));
+        const auto starts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v, hit), afterBreak)));
+        if (starts != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(starts));
+    }
+#endif
+    for (; at < to; ++at) {
+        if (data[at] == wanted && IsBreak(data[at - 1]))
+            return at;
+    }
+    return to;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LETTERLOOM_WIDE_SCAN 1
+// The same, 32 bytes at a time, for processors with AVX2.
+__attribute__((target("avx2"))) std::size_t NextStartWide(const char* data, std::size_t at,
+                                                          std::size_t to, char wanted) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i hit = _mm256_set1_epi8(wanted);
+    for (; to - at >= 32; at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at - 1));
+        const __m256i afterBreak =
+            _mm256_or_si256(_mm256_cmpeq_epi8(before, lf), _mm256_cmpeq_epi8(before, cr));
+        const auto starts = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(v, hit), afterBreak)));
+        if (starts != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(starts));
+    }
+    return NextStartPlain(data, at, to, wanted);
+}
+#endif
+
+using NextStartFunction = std::size_t (*)(const char*, std::size_t, std::size_t, char);
+
+NextStartFunction ChooseNextStart() {
+#if defined(LETTERLOOM_WIDE_SCAN)
+    if (__builtin_cpu_supports("avx2"))
+        return NextStartWide;
+#endif
+    return NextStartPlain;
+}
+
+// The lines of [from, to): `from` begins a line, the byte before it is a CR or LF, and to - 1 is
+// a CR or LF that ends the last line (a CR there is never the first half of CR LF). CR LF, a
+// lone LF and a lone CR end a line. take(start, stop) gets every line; with `first` (a byte
+// other than CR and LF) only those that begin with it, so that the others cost next to nothing.
+template <class Take>
+void ScanLines(const char* data, std::size_t from, std::size_t to, int first, Take&& take) {
+    if (first < 0) {
+        for (std::size_t at = from; at < to;) {
+            const std::size_t stop = NextBreak(data, at, to);
+            take(at, stop);
+            at = stop + 1;
+            if (data[stop] == '\r' && at < to && data[at] == '\n')
+                ++at;
+        }
+        return;
+    }
+    static const NextStartFunction nextStart = ChooseNextStart();
+    const char wanted = static_cast<char>(first);
+    for (std::size_t at = nextStart(data, from, to, wanted); at < to;) {
+        const std::size_t stop = NextBreak(data, at, to);
+        take(at, stop);
+        at = nextStart(data, stop + 1, to, wanted);
+    }
+}
+
 }  // namespace
 
 CompiledPattern::CompiledPattern(std::string_view pattern) : text_(pattern) {
@@ -99,6 +225,20 @@ CompiledPattern::CompiledPattern(std::string_view pattern) : text_(pattern) {
         }
         i = end;
     }
+    exactLength_ = std::all_of(tokens_.begin(), tokens_.end(), [](const Token& t) {
+        return t.kind == Kind::Class || t.kind == Kind::Byte;
+    });
+    // A one-byte token at either end decides the byte there; any other token lets every byte by.
+    auto takes = [](const Token* t, std::array<bool, 256>& bytes) {
+        for (std::size_t b = 0; b < bytes.size(); ++b) {
+            if (t == nullptr || t->kind == Kind::Class)
+                bytes[b] = t == nullptr || (kClasses[b] & t->value) != 0;
+            else
+                bytes[b] = t->kind != Kind::Byte || b == t->value;
+        }
+    };
+    takes(tokens_.empty() ? nullptr : &tokens_.front(), firstByte_);
+    takes(tokens_.empty() ? nullptr : &tokens_.back(), lastByte_);
 }
 
 std::size_t CompiledPattern::step(const Token& t, std::string_view word, std::size_t j) const {
@@ -124,9 +264,7 @@ std::size_t CompiledPattern::step(const Token& t, std::string_view word, std::si
     return kNone;
 }
 
-bool CompiledPattern::Matches(std::string_view word) const {
-    if (word.size() < fixedCount_)
-        return false;
+bool CompiledPattern::matchTokens(std::string_view word) const {
     const std::size_t n = tokens_.size();
     std::size_t i = 0;
     std::size_t j = 0;
@@ -172,6 +310,96 @@ std::vector<std::uint32_t> CompiledPattern::MatchingEntries(const WordList& word
             found.push_back(static_cast<std::uint32_t>(i));
     }
     return found;
+}
+
+bool MatchAsciiDictionaryFile(const std::filesystem::path& file, const CompiledPattern& pattern,
+                              LineList& found, std::size_t chunkBytes) {
+    found.clear();
+    std::FILE* opened = std::fopen(file.string().c_str(), "rb");
+    if (opened == nullptr)
+        return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(opened, &std::fclose);
+    chunkBytes = std::max<std::size_t>(chunkBytes, 1);
+    std::string buffer(chunkBytes, '\0');
+    // Which lines need a look: with a pattern that begins with an ASCII character standing for
+    // itself, only those that begin with that byte. A line that begins with another byte cannot
+    // match however the file is decoded: the decodings keep ASCII as it is and make no ASCII of
+    // other bytes.
+    int first = pattern.FirstByte();
+    if (first >= 0x80 || IsBreak(static_cast<char>(first)))
+        first = -1;
+    // Line breaks are the same bytes in every decoding without a byte-order mark, and a line of
+    // ASCII reads the same in all of them; a looked-at line of other bytes means the file's
+    // decoding decides, and the caller loads it the ordinary way.
+    bool plain = true;
+    auto take = [&](std::size_t from, std::size_t to) {
+        const std::string_view line(buffer.data() + from, to - from);
+        if (first >= 0 && (line.empty() || line.front() != static_cast<char>(first)))
+            return;
+        if (!AsciiLine(line))
+            plain = false;
+        else if (pattern.Matches(line))
+            found.push_back(line);
+    };
+    // The buffer begins with the unfinished line of what was read so far: [start, kept) holds no
+    // line break. lfMayFollow: the last byte read was a CR, whose LF may begin the next piece.
+    std::size_t start = 0;
+    std::size_t kept = 0;
+    bool lfMayFollow = false;
+    bool atFileStart = true;
+    for (;;) {
+        // A line longer than a piece makes the buffer grow to hold it.
+        if (buffer.size() - kept < chunkBytes)
+            buffer.resize(kept + chunkBytes);
+        const std::size_t n = std::fread(buffer.data() + kept, 1, buffer.size() - kept, f.get());
+        if (n == 0) {
+            if (std::ferror(f.get()) != 0)
+                plain = false;
+            break;
+        }
+        const char* data = buffer.data();
+        // A byte-order mark, or a NUL (which ends the text), leave it to the loader.
+        if (std::memchr(data + kept, 0, n) != nullptr)
+            plain = false;
+        if (atFileStart && (static_cast<unsigned char>(data[0]) == 0xEF ||
+                            static_cast<unsigned char>(data[0]) == 0xFF ||
+                            static_cast<unsigned char>(data[0]) == 0xFE))
+            plain = false;
+        atFileStart = false;
+        if (!plain)
+            break;
+        const std::size_t end = kept + n;
+        if (lfMayFollow && data[kept] == '\n')
+            start = ++kept;  // the second half of a CR LF: nothing before it is kept
+        lfMayFollow = false;
+        // The unfinished line ends at the first break, if this piece has one.
+        const std::size_t stop = NextBreak(data, kept, end);
+        if (stop < end) {
+            take(start, stop);
+            std::size_t next = stop + 1;
+            if (data[stop] == '\r' && next < end && data[next] == '\n')
+                ++next;
+            // The complete lines after it, up to the last break of the piece.
+            std::size_t last = end;
+            while (!IsBreak(data[last - 1]))
+                --last;
+            if (next < last)
+                ScanLines(data, next, last, first, take);
+            lfMayFollow = last == end && data[last - 1] == '\r';
+            start = last;
+        }
+        if (!plain)
+            break;
+        kept = end - start;
+        std::memmove(buffer.data(), buffer.data() + start, kept);
+        start = 0;
+    }
+    // The last line may lack its line end.
+    if (plain && kept > start)
+        take(start, kept);
+    if (!plain)
+        found.clear();
+    return plain;
 }
 
 bool MatchPattern(std::string_view pattern, std::string_view word) {
@@ -331,9 +559,19 @@ PatternSearchOutcome PatternWordSearch(const PatternSearchRequest& request,
     sink.ShowStatus("Loading dictionary...");
     {
         WordList words;
+        // A one-word search of a plain dictionary keeps only the matching lines as it reads;
+        // searching those gives what searching the whole list gives.
+        bool loaded = false;
+        if (patterns.size() == 1 && !IsTagDictionary(request.dictionary)) {
+            const std::filesystem::path file =
+                ResolveDictionaryFile(request.dataFolder, request.dictionary);
+            loaded = !file.empty() &&
+                     MatchAsciiDictionaryFile(file, CompiledPattern(request.fieldText), words);
+        }
         TagList tags;  // the word search shows no tags; the loader still keeps them paired
         std::string error;
-        if (!LoadDictionary(request.dataFolder, request.dictionary, words, tags, sink, &error)) {
+        if (!loaded &&
+            !LoadDictionary(request.dataFolder, request.dictionary, words, tags, sink, &error)) {
             sink.Log(error);
             sink.SetStatus(error);
             out.end = PatternSearchOutcome::End::Failed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +47,20 @@ class CompiledPattern {
   public:
     explicit CompiledPattern(std::string_view pattern);
 
-    bool Matches(std::string_view word) const;
+    bool Matches(std::string_view word) const {
+        // Quick refusals first: most words fail on their length or their first or last byte.
+        if (word.size() < fixedCount_ || (exactLength_ && word.size() != fixedCount_))
+            return false;
+        if (fixedCount_ > 0 && (!firstByte_[static_cast<unsigned char>(word.front())] ||
+                                !lastByte_[static_cast<unsigned char>(word.back())]))
+            return false;
+        return matchTokens(word);
+    }
+    // The byte every matching word begins with, when the pattern begins with a character of one
+    // byte that stands for itself; else -1.
+    int FirstByte() const {
+        return !tokens_.empty() && tokens_.front().kind == Kind::Byte ? tokens_.front().value : -1;
+    }
     // The positions of the matching entries of `words`, first to last.
     std::vector<std::uint32_t> MatchingEntries(const WordList& words) const;
 
@@ -61,10 +75,15 @@ class CompiledPattern {
 
     // The end of the word's character at `j` when token `t` accepts it, else npos.
     std::size_t step(const Token& t, std::string_view word, std::size_t j) const;
+    bool matchTokens(std::string_view word) const;
 
     std::string text_;
     std::vector<Token> tokens_;
     std::size_t fixedCount_ = 0;  // tokens other than "*": each takes at least one byte
+    bool exactLength_ = false;    // only one-byte tokens: a word has as many bytes as tokens
+    // The bytes a matching word may begin and end with.
+    std::array<bool, 256> firstByte_{};
+    std::array<bool, 256> lastByte_{};
 };
 
 // Where a search shows its work. Log (of RunContext) writes a line that is not a result (the
@@ -107,6 +126,14 @@ struct PatternSearchOutcome {
     std::uint64_t total = 0;  // all matches of the pattern, UINT64_MAX when past counting
     bool limitReached = false;
 };
+
+// The lines of a dictionary file that `pattern` matches, read piece by piece: the quick way of
+// a one-word search. Only for a file whose lines read the same whichever way it is decoded: no
+// byte-order mark, no NUL, and only ASCII in the lines that can match; returns false for any
+// other file, and when the file cannot be read, so that the caller loads it the ordinary way.
+// `chunkBytes` is the size of the pieces read.
+bool MatchAsciiDictionaryFile(const std::filesystem::path& file, const CompiledPattern& pattern,
+                              LineList& found, std::size_t chunkBytes = 1 << 16);
 
 // The pattern words of a field text: its pieces between blanks.
 std::vector<std::string> PatternWords(std::string_view fieldText);

@@ -249,6 +249,58 @@ TEST(PatternSearch, AStopEndsAMultiWordSearchButNeverAOneWordSearch) {
     EXPECT_EQ(one.yields, 0);
 }
 
+// The quick read of a one-word search gives the lines the loader gives, whatever the line ends
+// and wherever the pieces read end, and declines every file that is not plain ASCII.
+TEST(PatternSearch, PlainFilesReadPieceByPieceGiveTheLoadersLines) {
+    TempFolder data;
+    std::mt19937 random(99);
+    const std::vector<std::string> bits = {"CAT", "AB",   "",       "\r\n",
+                                           "\n",  "\r",   "\r\r\n", "A",
+                                           "TAB", "\n\r", " ",      "ZZZZZZZZZZZZZZZZZZZZZZZZZ"};
+    const CompiledPattern pattern("*A*");
+    const CompiledPattern everything("*");
+    // Patterns that begin with a letter: only the lines that begin with it are looked at.
+    const CompiledPattern firstA("A*");
+    const CompiledPattern firstZ("Z*Z");
+    for (int round = 0; round < 100; ++round) {
+        std::string text;
+        const int n = std::uniform_int_distribution<int>(0, round < 50 ? 40 : 400)(random);
+        for (int i = 0; i < n; ++i)
+            text += bits[std::uniform_int_distribution<std::size_t>(0, bits.size() - 1)(random)];
+        const auto file = data.Write("PLAIN.DIC", text);
+        const LineList lines = LineList::FromText(text);
+        for (const CompiledPattern* p : {&pattern, &everything, &firstA, &firstZ}) {
+            LineList expected;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (p->Matches(lines[i]))
+                    expected.push_back(lines[i]);
+            }
+            for (const std::size_t chunk : {1u, 2u, 3u, 7u, 16u, 17u, 63u, 64u, 65u, 200u, 5000u}) {
+                LineList found;
+                ASSERT_TRUE(MatchAsciiDictionaryFile(file, *p, found, chunk));
+                ASSERT_EQ(found.to_vector(), expected.to_vector())
+                    << round << " " << chunk << " [" << text << "]";
+            }
+        }
+    }
+    LineList found;
+    for (const std::string& refused : {std::string("CAT\r\nCAF\xC3\x89\r\n"),
+                                       std::string("\xEF\xBB\xBF"
+                                                   "CAT"),
+                                       std::string("CAT\0DOG", 7), std::string("CAT\r\nDOG\xE9")}) {
+        EXPECT_FALSE(
+            MatchAsciiDictionaryFile(data.Write("OTHER.DIC", refused), everything, found, 4));
+        EXPECT_TRUE(found.empty());
+    }
+    // Other bytes in a line that cannot match do not matter: it cannot match in any decoding.
+    ASSERT_TRUE(MatchAsciiDictionaryFile(data.Write("MIXED.DIC", "CAF\xC9\r\nAB\r\nZ\xC3\x89\r\n"),
+                                         firstA, found, 3));
+    EXPECT_EQ(found.to_vector(), Strings{"AB"});
+    EXPECT_FALSE(MatchAsciiDictionaryFile(data.Write("MIXED.DIC", "AB\xC9\r\n"), firstA, found));
+    EXPECT_FALSE(MatchAsciiDictionaryFile(data / "NONE.DIC", everything, found));
+    EXPECT_FALSE(MatchAsciiDictionaryFile(data.path(), everything, found));
+}
+
 TEST(PatternWordSearch, WholeRunStatusesAndRefusals) {
     TempFolder data;
     data.Write("WORDS.DIC", "AMALGAM\r\nACADEMIC\r\nANTHEM\r\nAXOLOTL\r\n");
@@ -301,6 +353,14 @@ TEST(PatternWordSearch, TagDictionaryLineFirstAndMissingDictionary) {
     const std::string message = MissingDictionaryMessage(data.path(), "NONE.DIC");
     EXPECT_EQ(missing.view, Strings{message});
     EXPECT_EQ(missing.statuses.back(), message);
+
+    // A dictionary that is not plain ASCII is loaded whole for a one-word search too.
+    data.Write("UTF8.DIC", "CAFE\r\nCAF\xC3\x89\r\nCAFES\r\n");
+    request.dictionary = "UTF8.DIC";
+    request.fieldText = "CAF?";
+    RecordingPatternSink utf8;
+    EXPECT_EQ(PatternWordSearch(request, utf8).count, 2u);
+    EXPECT_EQ(utf8.view, (Strings{"CAFE", "CAF\xC3\x89"}));
 
     // Bytes that are no text load as some text and simply do not match.
     data.Write("BINARY.DIC", std::string("\xFF\xFE\x00\xD8\x01", 5) + "\x80\x81\r\n\x01\x02");
