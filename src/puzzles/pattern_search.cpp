@@ -23,8 +23,10 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::uint64_t kPastCounting = std::numeric_limits<std::uint64_t>::max();
-// A search of several words yields and looks at the stop flag after this many lines.
+// A search of several words yields and looks at the stop flag after this many lines, and while
+// it matches the pattern words, after this many words.
 constexpr std::uint64_t kPollLines = 1024;
+constexpr std::size_t kPollWords = 4096;
 
 // The bits of the letter classes.
 constexpr std::uint8_t kVowel = 1;          // !
@@ -283,13 +285,15 @@ bool CompiledPattern::matchTokens(std::string_view word) const {
                 ++i;
                 continue;
             }
-            if (j < word.size()) {
-                const std::size_t next = step(t, word, j);
-                if (next != kNone) {
-                    ++i;
-                    j = next;
-                    continue;
-                }
+            // Out of word: every token up to the next star takes one character, so a star
+            // that took more would leave even fewer for them.
+            if (j == word.size())
+                return false;
+            const std::size_t next = step(t, word, j);
+            if (next != kNone) {
+                ++i;
+                j = next;
+                continue;
             }
         } else if (j == word.size()) {
             return true;
@@ -303,11 +307,17 @@ bool CompiledPattern::matchTokens(std::string_view word) const {
     }
 }
 
-std::vector<std::uint32_t> CompiledPattern::MatchingEntries(const WordList& words) const {
+std::vector<std::uint32_t> CompiledPattern::MatchingEntries(const WordList& words,
+                                                            RunContext* poll) const {
     std::vector<std::uint32_t> found;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (Matches(words[i]))
             found.push_back(static_cast<std::uint32_t>(i));
+        if (poll != nullptr && (i + 1) % kPollWords == 0) {
+            poll->Yield();
+            if (poll->StopRequested())
+                break;
+        }
     }
     return found;
 }
@@ -433,7 +443,14 @@ PatternSearchOutcome SearchPatternWords(std::string_view fieldText, const WordLi
             continue;
         }
         listOf[level] = lists.size();
-        lists.push_back(CompiledPattern(patterns[level]).MatchingEntries(words));
+        // A search of several words stays stoppable while it matches: a long pattern over long
+        // entries can take a while.
+        lists.push_back(
+            CompiledPattern(patterns[level]).MatchingEntries(words, levels > 1 ? &sink : nullptr));
+        if (levels > 1 && sink.StopRequested()) {
+            out.end = PatternSearchOutcome::End::Stopped;
+            return out;
+        }
     }
     auto matchesOf = [&](std::size_t level) -> const std::vector<std::uint32_t>& {
         return lists[listOf[level]];

@@ -61,8 +61,10 @@ class CompiledPattern {
     int FirstByte() const {
         return !tokens_.empty() && tokens_.front().kind == Kind::Byte ? tokens_.front().value : -1;
     }
-    // The positions of the matching entries of `words`, first to last.
-    std::vector<std::uint32_t> MatchingEntries(const WordList& words) const;
+    // The positions of the matching entries of `words`, first to last. With `poll`, yields every
+    // few thousand entries and gives up (with what it has) once a stop is requested.
+    std::vector<std::uint32_t> MatchingEntries(const WordList& words,
+                                               RunContext* poll = nullptr) const;
 
   private:
     enum class Kind : std::uint8_t { Star, Any, Class, Byte, Literal };

@@ -241,6 +241,14 @@ TEST(PatternSearch, AStopEndsAMultiWordSearchButNeverAOneWordSearch) {
     EXPECT_EQ(out.count, 2048u);
     EXPECT_EQ(sink.results.size(), 2048u);
 
+    // The matching of the pattern words is stoppable too.
+    RecordingPatternSink early;
+    early.stopAtYield = 1;
+    const PatternSearchOutcome matching =
+        SearchPatternWords("A* B*", LineList::FromVector(Strings(10000, "AB")), early, 0);
+    EXPECT_EQ(matching.end, PatternSearchOutcome::End::Stopped);
+    EXPECT_TRUE(early.results.empty());
+
     RecordingPatternSink one;
     one.stop = true;
     const PatternSearchOutcome single = SearchPatternWords("*", list, one, 0);
