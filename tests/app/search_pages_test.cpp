@@ -138,7 +138,14 @@ TEST_F(SearchPagesTest, AStopClickEndsATwoWordSearch) {
     folder.addDictionary("ENGLISH.DIC", words);
     TForm1& f = **w;
     f.CrosswordEdit->setText("* *");
-    QTimer::singleShot(0, &f, [&f] { f.wordsearchplay->click(); });
+    bool clicked = false;
+    // A click from inside the run, once the combinations are coming.
+    QObject::connect(f.Memo1, &letterloom::ResultsView::linesChanged, &f, [&] {
+        if (!clicked && f.Memo1->lineCount() > 0) {
+            clicked = true;
+            QTimer::singleShot(0, &f, [&f] { f.wordsearchplay->click(); });
+        }
+    });
     f.wordsearchplay->click();
     EXPECT_EQ(f.StatusText(), "Search interrupted");
     const qsizetype shown = f.Memo1->lineCount();
