@@ -79,12 +79,18 @@ std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
     return b > kPastCounting - a ? kPastCounting : a + b;
 }
 
-// True when every byte of the line is ASCII.
+// True when every byte of the line is ASCII; eight bytes at a time.
 bool AsciiLine(std::string_view line) {
-    unsigned char any = 0;
-    for (const char c : line)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; line.size() - i >= 8; i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, line.data() + i, 8);
+        any |= eight;
+    }
+    for (; i < line.size(); ++i)
+        any |= static_cast<unsigned char>(line[i]);
+    return (any & 0x8080808080808080ull) == 0;
 }
 
 inline bool IsBreak(char c) {
