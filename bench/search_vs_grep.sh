@@ -2,7 +2,8 @@
 # Runs the one-word pattern search of letterloom-cli side by side with grep on the same word
 # list: the default pattern A&!&?!M over ENGLISH_SCRABBLE.DIC against
 # grep -c -x -E with the equivalent regular expression, each a whole process that reads the file.
-# Checks that both count the same words, then prints the median time per run of each.
+# Checks that both count the same words, then prints the median time per run of each, and the
+# time letterloom-cli takes to start and end without any work (--version) as its floor.
 #
 # Usage: bench/search_vs_grep.sh [PATH/TO/letterloom-cli] [DATA-FOLDER]
 #   default program: build-rel/src/cli/letterloom-cli, then build/src/cli/letterloom-cli
@@ -46,15 +47,17 @@ per_run() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-: >"${TMPDIR:-/tmp}/svg.$$.ours"
-: >"${TMPDIR:-/tmp}/svg.$$.grep"
-trap 'rm -f "${TMPDIR:-/tmp}/svg.$$."*' EXIT
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
 for ((r = 0; r < rounds; r++)); do
-  per_run "$cli" --data "$data" --dict ENGLISH_SCRABBLE.DIC search "$pattern" >>"${TMPDIR:-/tmp}/svg.$$.ours"
-  per_run grep -c -x -E "$regex" "$dict" >>"${TMPDIR:-/tmp}/svg.$$.grep"
+  per_run "$cli" --data "$data" --dict ENGLISH_SCRABBLE.DIC search "$pattern" >>"$work/ours"
+  per_run grep -c -x -E "$regex" "$dict" >>"$work/grep"
+  per_run "$cli" --version >>"$work/start"
 done
-o=$(median <"${TMPDIR:-/tmp}/svg.$$.ours")
-g=$(median <"${TMPDIR:-/tmp}/svg.$$.grep")
+o=$(median <"$work/ours")
+g=$(median <"$work/grep")
+v=$(median <"$work/start")
 printf 'letterloom-cli search  %6d us per run (median of %d rounds of %d)\n' "$o" "$rounds" "$runs"
 printf 'grep -c -x -E          %6d us per run\n' "$g"
+printf 'letterloom-cli --version %4d us per run (start and end alone)\n' "$v"
 awk -v o="$o" -v g="$g" 'BEGIN { printf "ratio letterloom-cli / grep = %.2f (%s)\n", o / g, o <= g ? "no slower" : "SLOWER" }'
