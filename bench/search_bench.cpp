@@ -4,12 +4,15 @@
 //    with grep: bench/search_vs_grep.sh) and the matching alone;
 //  - the two-word pattern "??? ?????" over ENGLISH.DIC into a counting sink (the engine's share
 //    of the window run; the window itself: search_window_bench);
+//  - the longest time between two yields of searches of several words (a stop click waits no
+//    longer; target: well under 100 ms);
 //  - the rhymes of CAT, the whole search with rhyme.txt read (target: under 50 ms).
 //
 // LETTERLOOM_BENCH_DATA names a folder holding the dictionaries and rhyme.txt; without it the
 // benchmarks are skipped. Nothing is written into that folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -115,6 +118,51 @@ void BM_TwoWordsEnglish(benchmark::State& state) {
     SearchLoaded(state, kDefaultDictionary, "??? ?????");
 }
 BENCHMARK(BM_TwoWordsEnglish)->Unit(benchmark::kMillisecond);
+
+// The longest time between two yields of a search of several words, which bounds how long a
+// stop click waits (target: well under 100 ms). The sink keeps nothing and stops the search
+// after half a second.
+class PollGapSink : public CountingPatternSink {
+  public:
+    std::uint64_t startMs = NowMs();
+    std::uint64_t lastMs = startMs;
+    std::uint64_t longestMs = 0;
+    std::uint64_t yields = 0;
+    void Yield() override {
+        const std::uint64_t now = NowMs();
+        longestMs = std::max(longestMs, now - lastMs);
+        lastMs = now;
+        ++yields;
+    }
+    bool StopRequested() const override { return lastMs - startMs >= 500; }
+};
+
+void PollGap(benchmark::State& state, const char* pattern) {
+    WordList words;
+    if (!Load(state, kScrabbleDictionary, words))
+        return;
+    std::uint64_t longest = 0;
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        PollGapSink sink;
+        SearchPatternWords(pattern, words, sink, 0);
+        longest = std::max(longest, sink.longestMs);
+        lines = sink.lines;
+    }
+    state.counters["longest_gap_ms"] = static_cast<double>(longest);
+    state.counters["lines_in_half_a_second"] = static_cast<double>(lines);
+}
+
+void BM_PollGapTwoStars(benchmark::State& state) {
+    PollGap(state, "* *");
+}
+BENCHMARK(BM_PollGapTwoStars)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PollGapLongPatterns(benchmark::State& state) {
+    PollGap(state,
+            "*A*E*I*O*U*Y*A*E*I*O*U*Y* *[*[*[*[*[*[*[*[*[*[*[*[* *!*!*!*!*!*!*!*!*!*!*!*! * *");
+}
+BENCHMARK(BM_PollGapLongPatterns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RhymesWholeRun(benchmark::State& state) {
     const std::filesystem::path data = DataFolder(state, kPronunciationFile);
