@@ -3,6 +3,8 @@
 #include "anagram_tool.h"
 #include "jumble_tool.h"
 #include "phone_tool.h"
+#include "rhyming_tool.h"
+#include "word_search_tool.h"
 
 namespace letterloom {
 
@@ -10,6 +12,8 @@ void InstallTools(TForm1& window) {
     InstallAnagramTool(window);
     InstallJumbleTool(window);
     InstallPhoneTool(window);
+    InstallWordSearchTool(window);
+    InstallRhymingTool(window);
 }
 
 }  // namespace letterloom
