@@ -35,9 +35,9 @@ void DescribeJumbleBoxes(TForm1& window, int k) {
     const QString word = window.JumbleWord(k)->text();
     for (int p = 1; p <= 6; ++p) {
         QCheckBox* box = window.JumbleBox(k, p);
-        box->setAccessibleDescription(p <= word.size()
-                                          ? QString("Marks the letter %1 as circled").arg(word[p - 1])
-                                          : QString("No letter in this place"));
+        box->setAccessibleDescription(
+            p <= word.size() ? QString("Marks the letter %1 as circled").arg(word[p - 1])
+                             : QString("No letter in this place"));
     }
 }
 
@@ -55,11 +55,10 @@ void ApplyAccessibleNames(TForm1& w) {
     Name(w.rhymingplay, "Find rhymes", "Finds the words that rhyme with the word." + kStopHint);
     Name(w.phoneplay, "Find phone words",
          "Finds the words the phone number spells on the keypad." + kStopHint);
-    Name(w.palindromesplay, "Find palindromes", "Finds palindromes of the chosen number of words." +
-                                                    kStopHint);
+    Name(w.palindromesplay, "Find palindromes",
+         "Finds palindromes of the chosen number of words." + kStopHint);
     Name(w.JumblePlay, "Solve jumble",
-         "Unscrambles the four words and finds the answer from their circled letters." +
-             kStopHint);
+         "Unscrambles the four words and finds the answer from their circled letters." + kStopHint);
 
     // Fields whose label says what, but not how.
     Describe(w.Edit1, "The letters to make anagram phrases of. Enter starts the search.");
