@@ -43,8 +43,8 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     : QMainWindow(parent), dataFolder_(std::move(dataFolder)) {
     setObjectName("Form1");
     setWindowTitle("Letterloom");
-    playGlyph_ = QIcon(letterloom::DrawPlayGlyph());
-    stopGlyph_ = QIcon(letterloom::DrawStopGlyph());
+    playGlyph_ = letterloom::GlyphIcon(letterloom::Glyph::Play);
+    stopGlyph_ = letterloom::GlyphIcon(letterloom::Glyph::Stop);
 
     EndProgram = [this] {
         if (ToolRunning == 0 && settingsWait_ == nullptr) {

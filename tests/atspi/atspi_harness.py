@@ -362,6 +362,44 @@ class App:
                 raise Timeout(f"{what} did not come within {timeout} s")
             time.sleep(0.05)
 
+    # ---- events -----------------------------------------------------------------------------
+
+    def listen(self, *event_types):
+        """Starts recording events of the types ("object:text-changed", ...) from this program."""
+        if not hasattr(self, "_events"):
+            self._events = []
+            self._listening = []
+
+            def record(event):
+                try:
+                    if event.source.get_process_id() != self.process.pid:
+                        return
+                    self._events.append((event.type, self.name(event.source),
+                                         event.detail1, event.detail2, event.any_data))
+                except Exception:
+                    pass
+
+            self._record = record
+        for kind in event_types:
+            self.pyatspi.Registry.registerEventListener(self._record, kind)
+            self._listening.append(kind)
+
+    def events(self, seconds=0.2):
+        """The events recorded so far, after dispatching what came in within `seconds`."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.01)
+        return list(getattr(self, "_events", []))
+
+    def stop_listening(self):
+        for kind in getattr(self, "_listening", []):
+            self.pyatspi.Registry.deregisterEventListener(self._record, kind)
+        self._listening = []
+
     # ---- the process ------------------------------------------------------------------------
 
     def check_alive(self):
@@ -378,6 +416,7 @@ class App:
         return self.process.wait(timeout)
 
     def kill(self):
+        self.stop_listening()
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
