@@ -760,7 +760,7 @@ ResultsView::Pos ResultsView::posOfOffset(qint64 offset) const {
     if (offset >= textLength())
         return Pos{last,
                    static_cast<qsizetype>(Utf16Length(lines_[static_cast<std::size_t>(last)]))};
-    // textLength() has indexed every block up to the last line's.
+    lineStartIndex(last);  // indexes every block up to the last line's (lines may have come since)
     const auto after = std::upper_bound(blockStart_.begin(), blockStart_.end(), offset);
     const auto block = static_cast<qsizetype>(std::distance(blockStart_.begin(), after)) - 1;
     qsizetype lineNo = block * kBlock;
@@ -825,6 +825,8 @@ qint64 ResultsView::caretOffset() const {
 }
 
 void ResultsView::setCaretOffset(qint64 offset) {
+    if (lineCount() == 0)
+        return;
     cursor_ = posOfOffset(offset);
     anchor_ = cursor_;
     ensureVisible(cursor_.line);
@@ -842,6 +844,8 @@ std::pair<qint64, qint64> ResultsView::selectionOffsets() const {
 }
 
 void ResultsView::setSelectionOffsets(qint64 anchor, qint64 caret) {
+    if (lineCount() == 0)
+        return;
     anchor_ = posOfOffset(anchor);
     cursor_ = posOfOffset(caret);
     ensureVisible(cursor_.line);

@@ -141,6 +141,13 @@ TEST(ResultsViewAccessible, ReadsTheTextItsLinesAndWords) {
     EXPECT_EQ(none->characterCount(), 0);
     EXPECT_EQ(none->text(0, -1), QString());
     EXPECT_EQ(none->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QString());
+    // A client may move the caret or select in an empty view.
+    none->setCursorPosition(3);
+    none->setSelection(0, 0, 5);
+    none->scrollToSubstring(0, 2);
+    EXPECT_EQ(none->cursorPosition(), 0);
+    EXPECT_EQ(none->selectionCount(), 0);
+    EXPECT_TRUE(none->characterRect(0).isEmpty());
 }
 
 TEST(ResultsViewAccessible, OffsetsHoldAcrossManyLinesAppendsAndBrokenText) {
