@@ -5,11 +5,9 @@ through the accessibility tree alone.
 It checks that no push button, check box, text field or results view is unnamed, switches to the
 Anagrams page, types a phrase, presses the named play button, answers the settings dialog, waits
 for the status bar's completion text, reads the phrases from the results view and compares them
-with what letterloom-cli finds on the same dictionary. It then reads every results view, changes
-pages and runs again a few times, and quits through the menu.
-
-Usage: anagram_path_test.py --app PATH/letterloom --cli PATH/letterloom-cli
-Exit status 0 on success, 1 on a failure, 77 when the accessibility bus cannot start here.
+with what letterloom-cli finds on the same dictionary. It then reads every results view, tries
+the page keys, runs again a few times while changing pages (every other run from the keyboard:
+Enter to start, Escape to close the settings dialog) and quits through the menu.
 """
 
 import argparse
@@ -88,24 +86,54 @@ def unnamed_controls(app, pyatspi):
     return seen, bad
 
 
-def run_anagrams(app, pyatspi, window, phrase, check):
-    """Types the phrase, presses the play button, answers the dialog, waits for the end."""
-    source = app.find(pyatspi.ROLE_TEXT, "Source phrase", root=window)
-    app.type_text(source, phrase)
-    app.wait_until(lambda: app.read_text(source) == phrase, 5, "the typed phrase")
-    status = app.find(pyatspi.ROLE_LABEL, root=window,
-                      where=lambda a: a.parent.getRole() == pyatspi.ROLE_STATUS_BAR)
-    play = app.find(pyatspi.ROLE_PUSH_BUTTON, "Find anagrams", root=window)
-    app.press(play)
-    dialog = app.find(pyatspi.ROLE_DIALOG, "Anagram Settings", timeout=15,
-                      where=app.showing)
-    check(app.name(play) == "Stop", f"the play button says {app.name(play)!r} during the run")
-    ok = app.find(pyatspi.ROLE_PUSH_BUTTON, "OK", root=dialog)
-    app.press(ok)
-    app.wait_until(lambda: app.name(status) == DONE, 60, f"the status text {DONE!r}")
-    app.wait_until(lambda: app.name(play) == "Find anagrams", 10, "the play button's name")
-    view = app.find(pyatspi.ROLE_TEXT, "Anagram phrases", root=window)
-    return app.read_text(view)
+class Controls:
+    """The Anagrams page's controls, found in the tree once: walking the tree is the slow part."""
+
+    def __init__(self, app, pyatspi, window):
+        self.window = window
+        self.source = app.find(pyatspi.ROLE_TEXT, "Source phrase", root=window)
+        self.play = app.find(pyatspi.ROLE_PUSH_BUTTON, "Find anagrams", root=window)
+        self.status = app.find(pyatspi.ROLE_LABEL, root=window,
+                               where=lambda a: a.parent.getRole() == pyatspi.ROLE_STATUS_BAR)
+        self.phrases = app.find(pyatspi.ROLE_TEXT, "Anagram phrases", root=window)
+        # The outer page tab list (the one with "Word Search": the Anagrams page has an
+        # "Anagrams" tab of its own) is named after its current page.
+        self.pages = app.find(pyatspi.ROLE_PAGE_TAB, "Word Search", root=window).parent
+        self.dialog = None
+        self.ok = None
+
+
+def run_anagrams(app, pyatspi, ui, phrase, check, keyboard=False):
+    """Types the phrase, presses the play button, answers the dialog, waits for the end.
+    With `keyboard`, Enter in the field starts the run and Escape closes the dialog."""
+    app.type_text(ui.source, phrase)
+    app.wait_until(lambda: app.read_text(ui.source) == phrase, 5, "the typed phrase")
+    if keyboard:
+        try:
+            app.wait_until(lambda: app.has_state(ui.source, pyatspi.STATE_FOCUSED), 5,
+                           "the focus in the source phrase")
+        except atspi_harness.Timeout as e:
+            focused = [f"{a.getRoleName()} {app.name(a)!r}" for a in app.focused(ui.window)]
+            raise atspi_harness.Timeout(f"{e}; the focus is on {focused}")
+        app.key("Return")
+    else:
+        app.press(ui.play)
+    if ui.dialog is None:
+        ui.dialog = app.find(pyatspi.ROLE_DIALOG, "Anagram Settings", timeout=15,
+                             where=app.showing)
+        ui.ok = app.find(pyatspi.ROLE_PUSH_BUTTON, "OK", root=ui.dialog)
+    else:
+        app.wait_until(lambda: app.showing(ui.dialog), 15, "the Anagram Settings dialog")
+    check(app.name(ui.play) == "Stop", f"the play button says {app.name(ui.play)!r} during the run")
+    if keyboard:
+        app.key("Escape")  # closing the dialog starts the run as OK does
+    else:
+        app.press(ui.ok)
+    # The button has said Stop since the press: its own name back marks the end of this run
+    # (the status text may still be the last run's).
+    app.wait_until(lambda: app.name(ui.play) == "Find anagrams", 60, "the end of the run")
+    app.wait_until(lambda: app.name(ui.status) == DONE, 5, f"the status text {DONE!r}")
+    return app.read_text(ui.phrases)
 
 
 def main():
@@ -136,14 +164,14 @@ def main():
             check(not bad, "unnamed controls: " + "; ".join(bad))
 
             # To another page and back to the Anagrams page, by the page tabs.
+            ui = Controls(app, pyatspi, window)
+            pages = ui.pages
             for page in ("Word Search", "Anagrams"):
-                tab = app.find(pyatspi.ROLE_PAGE_TAB, page, root=window)
-                app.press(tab)
-                # The page tab list is named after its current page.
-                app.wait_until(lambda: app.name(tab.parent) == page, 5, f"the {page} page")
+                app.press(app.find(pyatspi.ROLE_PAGE_TAB, page, root=pages))
+                app.wait_until(lambda: app.name(pages) == page, 5, f"the {page} page")
 
             want = cli_lines(args.cli, folder, "anagram", "--max-words", "3", PHRASE)
-            text = run_anagrams(app, pyatspi, window, PHRASE, check)
+            text = run_anagrams(app, pyatspi, ui, PHRASE, check)
             check(text.splitlines() == want,
                   f"the window's phrases differ from letterloom-cli's:\n{text}\n--\n"
                   + "\n".join(want))
@@ -168,13 +196,37 @@ def main():
             check(f"Found {len(want)} anagrams." in stats.splitlines(),
                   "the Stats log does not count the phrases:\n" + stats)
 
-            # A few more runs while the pages change under them.
+            # The keys: the page keys move the focus into the page's field.
+            app.activate(window, ui.status)
+            for combo, page, field in (("ctrl+Page_Down", "Word Search", "Pattern"),
+                                       ("alt+3", "Rhyming", "Word to rhyme"),
+                                       ("ctrl+Page_Up", "Word Search", "Pattern"),
+                                       ("alt+6", "Jumble", "First Word"),
+                                       ("alt+1", "Anagrams", "Source phrase")):
+                app.key(combo)
+                app.wait_until(lambda: app.name(pages) == page, 5, f"{combo}: the {page} page")
+                target = app.find(pyatspi.ROLE_TEXT, field, root=window)
+                app.wait_until(lambda: app.has_state(target, pyatspi.STATE_FOCUSED), 5,
+                               f"{combo}: the focus in {field!r}")
+
+            # More runs while the pages change under them, by the page tabs and by the keys;
+            # every other run is started with Enter and its dialog closed with Escape.
             for round_no in range(args.rounds):
-                for page in ("Jumble", "Previous Results", "Anagrams"):
-                    app.press(app.find(pyatspi.ROLE_PAGE_TAB, page, root=window))
+                keyboard = round_no % 2 == 0
+                if keyboard:
+                    # The display has no window manager to give the keyboard back to the
+                    # window when the settings dialog closes; a click does.
+                    app.activate(window, ui.status)
+                    for combo in ("alt+7", "ctrl+Page_Up", "alt+1"):
+                        app.key(combo)
+                    app.wait_until(lambda: app.name(pages) == "Anagrams", 5, "the Anagrams page")
+                else:
+                    for page in ("Jumble", "Previous Results", "Anagrams"):
+                        app.press(app.find(pyatspi.ROLE_PAGE_TAB, page, root=pages))
+                    app.wait_until(lambda: app.name(pages) == "Anagrams", 5, "the Anagrams page")
                 phrase = SECOND_PHRASE if round_no % 2 == 0 else PHRASE
                 want = cli_lines(args.cli, folder, "anagram", "--max-words", "3", phrase)
-                text = run_anagrams(app, pyatspi, window, phrase, check)
+                text = run_anagrams(app, pyatspi, ui, phrase, check, keyboard)
                 check(text.splitlines() == want, f"round {round_no + 1}: phrases of {phrase} differ")
 
             quit_item = app.find(pyatspi.ROLE_MENU_ITEM, "Quit", root=window)

@@ -28,6 +28,14 @@ import time
 
 SKIP_EXIT_CODE = 77  # what ctest is told to count as a skip
 
+# X key symbols of the keys a test presses by name; a single character stands for itself.
+KEYSYMS = {
+    "Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "BackSpace": 0xFF08, "Delete": 0xFFFF,
+    "Home": 0xFF50, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54,
+    "Page_Up": 0xFF55, "Page_Down": 0xFF56, "End": 0xFF57, "F1": 0xFFBE, "space": 0x20,
+}
+MODIFIERS = {"shift": 1 << 0, "ctrl": 1 << 2, "alt": 1 << 3}
+
 _BUS_LAUNCHERS = (
     "/usr/libexec/at-spi-bus-launcher",
     "/usr/lib/at-spi2-core/at-spi-bus-launcher",
@@ -59,6 +67,7 @@ class Session:
         self._a11y_bus = None
         self.a11y_address = None
         self.pyatspi = None
+        self.atspi = None
 
     def __enter__(self):
         try:
@@ -134,16 +143,16 @@ class Session:
                 raise Unavailable(f"cannot switch accessibility on ({prop}): "
                                   + reply.stderr.strip())
         try:
+            import gi
+            gi.require_version("Atspi", "2.0")
             import pyatspi  # binds to the session bus set up above
-        except ImportError as e:
+            from gi.repository import Atspi
+        except (ImportError, ValueError) as e:
             raise Unavailable(f"pyatspi (package python3-pyatspi) cannot be imported: {e}")
         self.pyatspi = pyatspi
+        self.atspi = Atspi
         # Calls into a busy program answer late; tell apart slow from dead.
-        try:
-            from gi.repository import Atspi
-            Atspi.set_timeout(4000, 15000)
-        except (ImportError, AttributeError):
-            pass
+        Atspi.set_timeout(4000, 15000)
 
     @staticmethod
     def _read_line(fd, seconds, failure):
@@ -337,6 +346,47 @@ class App:
                                      "DoAction", GLib.Variant("(i)", (index,)), None,
                                      Gio.DBusCallFlags.NONE, -1, None, None)
         self.session.a11y_bus().flush_sync(None)
+
+    def click(self, acc):
+        """A left click in the middle of the object, through the virtual display's pointer.
+        The window under it then takes the keyboard (the display has no window manager)."""
+        box = acc.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.session.atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2,
+                                                "b1c")
+        time.sleep(0.1)
+
+    def activate(self, window, spot):
+        """Gives the window the keyboard by a click on `spot`, a harmless object in it (a
+        label), and waits until the window says it is active."""
+        self.click(spot)
+        self.wait_until(lambda: self.has_state(window, self.pyatspi.STATE_ACTIVE), 5,
+                        "the window's activation")
+        time.sleep(0.2)
+
+    def key(self, combo):
+        """Presses a key with modifiers, as "ctrl+Page_Down", "alt+3" or "Return", on the
+        virtual display's keyboard: it goes to the window that has the keyboard."""
+        atspi = self.session.atspi
+        *mods, name = combo.split("+") if combo != "+" else ["+"]
+        mask = 0
+        for mod in mods:
+            mask |= MODIFIERS[mod.lower()]
+        sym = KEYSYMS.get(name, ord(name) if len(name) == 1 else None)
+        if sym is None:
+            raise ValueError(f"unknown key {name!r}")
+        if mask:
+            atspi.generate_keyboard_event(mask, None, atspi.KeySynthType.LOCKMODIFIERS)
+        try:
+            atspi.generate_keyboard_event(sym, None, atspi.KeySynthType.SYM)
+        finally:
+            if mask:
+                atspi.generate_keyboard_event(mask, None, atspi.KeySynthType.UNLOCKMODIFIERS)
+        time.sleep(0.05)
+
+    def focused(self, root=None):
+        """The objects that have the keyboard focus below root."""
+        return self.find_all(root=root,
+                             where=lambda a: self.has_state(a, self.pyatspi.STATE_FOCUSED))
 
     def type_text(self, acc, text):
         """Replaces the text of an editable text object."""
