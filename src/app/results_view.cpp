@@ -24,7 +24,9 @@ namespace letterloom {
 namespace {
 
 constexpr int kMargin = 3;
-constexpr qsizetype kBlock = 4096;  // lines per block of the UTF-16 start index
+// Lines per block of the UTF-16 start index: a line's start is its block's plus at most this many
+// lines' lengths, and the index is a 32nd of the spans' size.
+constexpr qsizetype kBlock = 256;
 constexpr int kCacheLines = 2048;
 // Text changes up to this many UTF-16 units are announced with their text; a larger one (a whole
 // result list put in at once) only as a change of what is shown, so that nobody is sent
@@ -434,7 +436,7 @@ void ResultsView::ensureVisible(qsizetype line) {
 
 // ---- Positions ---------------------------------------------------------------------------
 
-qint64 ResultsView::lineStartIndex(qsizetype line) const {
+void ResultsView::indexBlocksUpTo(qsizetype line) const {
     // Starts of every kBlock-th line are kept once computed; appends do not disturb them.
     const auto block = static_cast<std::size_t>(line / kBlock);
     if (blockStart_.empty())
@@ -447,6 +449,11 @@ qint64 ResultsView::lineStartIndex(qsizetype line) const {
         }
         blockStart_.push_back(start);
     }
+}
+
+qint64 ResultsView::lineStartIndex(qsizetype line) const {
+    indexBlocksUpTo(line);
+    const auto block = static_cast<std::size_t>(line / kBlock);
     qint64 start = blockStart_[block];
     for (auto i = static_cast<qsizetype>(block) * kBlock; i < line; ++i) {
         start += Utf16Length(lines_[static_cast<std::size_t>(i)]) + 1;
@@ -760,7 +767,7 @@ ResultsView::Pos ResultsView::posOfOffset(qint64 offset) const {
     if (offset >= textLength())
         return Pos{last,
                    static_cast<qsizetype>(Utf16Length(lines_[static_cast<std::size_t>(last)]))};
-    lineStartIndex(last);  // indexes every block up to the last line's (lines may have come since)
+    indexBlocksUpTo(last);  // lines may have come since the length was known
     const auto after = std::upper_bound(blockStart_.begin(), blockStart_.end(), offset);
     const auto block = static_cast<qsizetype>(std::distance(blockStart_.begin(), after)) - 1;
     qsizetype lineNo = block * kBlock;
@@ -791,9 +798,17 @@ QString ResultsView::textRange(qint64 start, qint64 end) const {
     qsizetype from = pos.column;
     while (lineNo < lines_.size()) {
         const std::string_view bytes = lines_[lineNo];
-        const qint64 length = Utf16Length(bytes);
+        unsigned char high = 0;  // all bits of the line's bytes above 7 bits: 0 for ASCII
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c) & 0x80;
+        const qint64 length = high == 0 ? static_cast<qint64>(bytes.size()) : Utf16Length(bytes);
         const qint64 wanted = std::clamp<qint64>(length - from, 0, stop - w);
-        if (from == 0 && wanted == length && static_cast<qint64>(bytes.size()) <= stop - w) {
+        if (high == 0 && wanted > 0) {
+            // The common case, result words in capitals: each byte is its character.
+            for (const char c :
+                 bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(wanted)))
+                *w++ = QChar(static_cast<char16_t>(c));
+        } else if (from == 0 && wanted == length && static_cast<qint64>(bytes.size()) <= stop - w) {
             // A whole line that fits even as its bytes: UTF-8 never gives more UTF-16 units
             // than bytes. A line that is not valid UTF-8 is cut or padded to its counted length
             // so that the offsets stay true.

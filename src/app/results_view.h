@@ -133,6 +133,7 @@ class ResultsView : public QAbstractScrollArea {
     qsizetype maxTopLine() const;
     Pos posAt(QPoint viewportPos) const;
     qint64 lineStartIndex(qsizetype line) const;
+    void indexBlocksUpTo(qsizetype line) const;
     void ensureVisible(qsizetype line);
     void resetSelection();
     std::pair<Pos, Pos> orderedSelection() const;
@@ -158,7 +159,7 @@ class ResultsView : public QAbstractScrollArea {
     int widestSeen_ = 0;
     std::array<float, 128> asciiAdvance_{};
     mutable QCache<qsizetype, LineLayout> layouts_;
-    mutable std::vector<qint64> blockStart_;  // UTF-16 start of every 4096th line
+    mutable std::vector<qint64> blockStart_;  // UTF-16 start of every 256th line
     mutable qint64 textLength_ = -1;          // -1 until asked for
     bool alive_ = false;                      // constructed and not yet being destroyed
     qsizetype toldLines_ = 0;                 // lines of the text last announced

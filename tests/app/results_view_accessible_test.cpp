@@ -161,7 +161,7 @@ TEST(ResultsViewAccessible, OffsetsHoldAcrossManyLinesAppendsAndBrokenText) {
     QString whole = view.toPlainText();
     ASSERT_EQ(text->characterCount(), whole.size());
     // Around the ends of the index blocks and the last line.
-    for (const qsizetype line : {0, 4095, 4096, 4097, 8191, 8192, 9999}) {
+    for (const qsizetype line : {0, 255, 256, 257, 4095, 4096, 4097, 8191, 8192, 9998, 9999}) {
         const qint64 at = view.offsetOf(line, 1);
         EXPECT_EQ(view.positionAt(at), std::make_pair(line, qsizetype{1}));
         int start = -1;
