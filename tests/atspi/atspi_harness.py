@@ -355,12 +355,20 @@ class App:
                                                 "b1c")
         time.sleep(0.1)
 
-    def activate(self, window, spot):
-        """Gives the window the keyboard by a click on `spot`, a harmless object in it (a
-        label), and waits until the window says it is active."""
-        self.click(spot)
-        self.wait_until(lambda: self.has_state(window, self.pyatspi.STATE_ACTIVE), 5,
-                        "the window's activation")
+    def activate(self, window, spot, timeout=10):
+        """Gives the window the keyboard by clicks on `spot`, a harmless object in it (a label),
+        until the window says it is active."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_alive()
+            self.click(spot)
+            try:
+                self.wait_until(lambda: self.has_state(window, self.pyatspi.STATE_ACTIVE), 1,
+                                "the window's activation")
+                break
+            except Timeout:
+                if time.monotonic() > deadline:
+                    raise
         time.sleep(0.2)
 
     def key(self, combo):
