@@ -1,6 +1,7 @@
 // Results view under a million and a half lines: filling, scrolling and the memory it holds.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -94,6 +95,57 @@ void BM_Memory(benchmark::State& state) {
         static_cast<double>(view.memoryBytes()) / static_cast<double>(text);
 }
 BENCHMARK(BM_Memory)->Iterations(1);
+
+// What a screen reader costs: the first question indexes the lines once; the whole text is then
+// decoded straight into the answer. A view nobody reads never builds the index.
+void BM_AccessibleWholeText(benchmark::State& state) {
+    letterloom::ResultsView view;
+    view.resize(400, 600);
+    view.show();
+    view.setLines(MakeLines(kLines));
+    QApplication::processEvents();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    const bool fresh = state.range(0) != 0;
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            view.setLines(MakeLines(kLines));  // forgets the index
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+        const QString all = text->text(0, text->characterCount());
+        chars = all.size();
+        benchmark::DoNotOptimize(all.constData());
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+}
+BENCHMARK(BM_AccessibleWholeText)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("first")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A screen reader reading line by line in the middle of the list.
+void BM_AccessibleLineAt(benchmark::State& state) {
+    letterloom::ResultsView view;
+    view.resize(400, 600);
+    view.show();
+    view.setLines(MakeLines(kLines));
+    QApplication::processEvents();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    const int count = text->characterCount();
+    int offset = count / 2;
+    for (auto _ : state) {
+        int start = 0;
+        int end = 0;
+        const QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        benchmark::DoNotOptimize(line.constData());
+        offset = end < count ? end : count / 2;
+    }
+}
+BENCHMARK(BM_AccessibleLineAt)->Unit(benchmark::kMicrosecond);
 
 // For comparison: the stock plain-text editor with a tenth of the lines.
 void BM_PlainTextEditTenth(benchmark::State& state) {

@@ -23,6 +23,8 @@ packages=(
   desktop-file-utils man-db
   # a virtual display for running the window on a machine without one
   xvfb xauth
+  # the screen reader's path test: the accessibility bus, its Python client, a session bus
+  at-spi2-core python3-pyatspi dbus-x11
   # other anagram programs the benchmarks compare against
   wordplay an
   # the print spooler's commands: Print on the Previous Results page hands files to lp

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform.h"
 
@@ -43,8 +44,11 @@ const QString& TAboutBox::HomePage() {
     return page;
 }
 
-QPixmap TAboutBox::DrawLogo(int width, int height) {
-    QPixmap pix(width, height);
+QPixmap TAboutBox::DrawLogo(int width, int height, qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pix(static_cast<int>(std::ceil(width * ratio)),
+                static_cast<int>(std::ceil(height * ratio)));
+    pix.setDevicePixelRatio(ratio);
     pix.fill(Qt::black);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
@@ -87,8 +91,14 @@ TAboutBox::TAboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);
+    // The panel is black with white and lime text whatever the desktop's theme: every role its
+    // parts draw with is set, so that neither a light nor a dark desktop palette shows through.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Text, Qt::white);
+    pal.setColor(QPalette::Link, QColor(50, 205, 50));
     setPalette(pal);
 
     auto* layout = new QVBoxLayout(this);
@@ -96,7 +106,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     layout->setSpacing(2);
     Logo = new QLabel(this);
     Logo->setAlignment(Qt::AlignCenter);
-    Logo->setPixmap(DrawLogo(kWidth - 12, 56));
+    drawLogo();
     Credits = MakeLine(QStringLiteral("Word games and puzzle helpers by the Letterloom team"),
                        Qt::white, this);
     Link = MakeLine(HomePage(), QColor(50, 205, 50), this);  // lime green
@@ -142,8 +152,15 @@ void TAboutBox::showAbout() {
     show();
 }
 
+void TAboutBox::drawLogo() {
+    Logo->setPixmap(DrawLogo(kWidth - 12, 56, devicePixelRatioF()));
+}
+
 void TAboutBox::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The screen it opens on may have another pixel density than the one it was made on.
+    if (!qFuzzyCompare(Logo->pixmap().devicePixelRatio(), devicePixelRatioF()))
+        drawLogo();
     Timer1->start();
 }
 

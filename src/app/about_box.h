@@ -34,7 +34,8 @@ class TAboutBox : public QWidget {
     QLabel* Link = nullptr;
     QLabel* Version = nullptr;
 
-    static QPixmap DrawLogo(int width, int height);
+    // The logo at `devicePixelRatio` device pixels per pixel, sharp on a high-density screen.
+    static QPixmap DrawLogo(int width, int height, qreal devicePixelRatio = 1.0);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +46,7 @@ class TAboutBox : public QWidget {
     void setOpacity(int value);
     void step();
     void centre();
+    void drawLogo();
 
     int opacity_ = 255;
     int stepDelayMs_ = 10;

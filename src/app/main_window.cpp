@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStringList>
 #include <QTabBar>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "accessible_names.h"
 #include "app_context.h"
 #include "common/data_folder.h"
 #include "glyphs.h"
@@ -41,8 +43,8 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     : QMainWindow(parent), dataFolder_(std::move(dataFolder)) {
     setObjectName("Form1");
     setWindowTitle("Letterloom");
-    playGlyph_ = QIcon(letterloom::DrawPlayGlyph());
-    stopGlyph_ = QIcon(letterloom::DrawStopGlyph());
+    playGlyph_ = letterloom::GlyphIcon(letterloom::Glyph::Play);
+    stopGlyph_ = letterloom::GlyphIcon(letterloom::Glyph::Stop);
 
     EndProgram = [this] {
         if (ToolRunning == 0 && settingsWait_ == nullptr) {
@@ -66,6 +68,7 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     AboutBox = new TAboutBox();  // a top-level box of its own, centred on the screen
     DictionarySettings = new TDictionarySettings(this);
     AnagramSettings = new TAnagramSettings(this);
+    letterloom::ApplyAccessibleNames(*this);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     for (int k = 1; k <= 4; ++k) {
@@ -74,6 +77,21 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     for (QLineEdit* field : {Edit1, CrosswordEdit, RhymeSrc, Edit2})
         field->installEventFilter(this);
     connect(tabbednotebook1, &QTabWidget::currentChanged, this, [this] { refreshBrowser(); });
+    connect(tabbednotebook1, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0)
+            ShowPage(index);
+    });
+    auto addKey = [this](QKeySequence key, const std::function<void()>& action) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { StepPage(1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { StepPage(-1); });
+    for (int page = 0; page < tabbednotebook1->count() && page < 9; ++page) {
+        addKey(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + page)),
+               [this, page] { ShowPage(page); });
+    }
     // The phone and palindrome views follow their newest line, and every line written to them
     // is a point where a stop click can come in.
     for (letterloom::ResultsView* view : {RichEdit1, RichEdit2}) {
@@ -218,6 +236,33 @@ void TForm1::SetStatusText(const QString& text) {
 
 QString TForm1::StatusText() const {
     return statusText_->text();
+}
+
+QWidget* TForm1::PageField(int index) const {
+    const QWidget* page = tabbednotebook1->widget(index);
+    if (page == nullptr)
+        return nullptr;
+    for (QWidget* field : std::initializer_list<QWidget*>{Edit1, CrosswordEdit, RhymeSrc, Edit2,
+                                                          ComboBox2, word1, FileList}) {
+        if (field != nullptr && page->isAncestorOf(field))
+            return field;
+    }
+    return nullptr;
+}
+
+void TForm1::ShowPage(int index) {
+    if (index < 0 || index >= tabbednotebook1->count())
+        return;
+    tabbednotebook1->setCurrentIndex(index);
+    if (QWidget* field = PageField(index))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::StepPage(int step) {
+    const int count = tabbednotebook1->count();
+    if (count == 0)
+        return;
+    ShowPage(((tabbednotebook1->currentIndex() + step) % count + count) % count);
 }
 
 QLineEdit* TForm1::JumbleWord(int k) const {

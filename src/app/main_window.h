@@ -103,6 +103,13 @@ class TForm1 : public QMainWindow {
     void SetPlayGlyph(QAbstractButton* button) { button->setIcon(playGlyph_); }
     void SetStopGlyph(QAbstractButton* button) { button->setIcon(stopGlyph_); }
 
+    // Keyboard: Ctrl+PgDown and Ctrl+PgUp go to the next and the previous outer page (round the
+    // ends), Alt+1 to Alt+7 to page 1 to 7. A page chosen from the keyboard or with the mouse
+    // puts the focus in its first input field; one that a tool shows leaves the focus alone.
+    void ShowPage(int index);
+    void StepPage(int step);
+    QWidget* PageField(int index) const;
+
     // Word k (1 to 4) of the Jumble page and its letter box p (1 to 6).
     QLineEdit* JumbleWord(int k) const;
     QCheckBox* JumbleBox(int k, int p) const;

@@ -1,5 +1,6 @@
 #include "results_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,17 +10,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringDecoder>
+#include <QThread>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "results_view_accessible.h"
 
 namespace letterloom {
 
 namespace {
 
 constexpr int kMargin = 3;
-constexpr qsizetype kBlock = 4096;  // lines per block of the UTF-16 start index
+// Lines per block of the UTF-16 start index: a line's start is its block's plus at most this many
+// lines' lengths, and the index is a 32nd of the spans' size.
+constexpr qsizetype kBlock = 256;
 constexpr int kCacheLines = 2048;
+// Text changes up to this many UTF-16 units are announced with their text; a larger one (a whole
+// result list put in at once) only as a change of what is shown, so that nobody is sent
+// megabytes of text that a screen reader would never speak.
+constexpr qint64 kAnnouncedTextLimit = 64 * 1024;
 
 QString Decode(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -56,9 +68,15 @@ ResultsView::ResultsView(QWidget* parent) : QAbstractScrollArea(parent), layouts
     connect(&pending_, &QTimer::timeout, this, &ResultsView::flushPending);
     invalidateLayouts();
     updateScrollBars();
+    InstallResultsViewAccessibility();
+    alive_ = true;
 }
 
-ResultsView::~ResultsView() = default;
+ResultsView::~ResultsView() {
+    // From here on no accessibility event may name this view.
+    alive_ = false;
+    pending_.stop();
+}
 
 // ---- Lines -------------------------------------------------------------------------------
 
@@ -67,6 +85,8 @@ void ResultsView::clear() {
 }
 
 void ResultsView::appendLine(std::string_view utf8) {
+    if (textLength_ >= 0)
+        textLength_ += (lines_.empty() ? 0 : 1) + Utf16Length(utf8);
     lines_.push_back(utf8);
     if (!maxLineDirty_)
         maxLineBytes_ = std::max(maxLineBytes_, utf8.size());
@@ -79,7 +99,9 @@ void ResultsView::appendLine(const QString& text) {
 }
 
 void ResultsView::setLines(LineList lines) {
+    noteLinesReplaced();
     lines_ = std::move(lines);
+    textLength_ = -1;
     maxLineDirty_ = true;
     widestSeen_ = 0;
     blockStart_.clear();
@@ -170,6 +192,7 @@ void ResultsView::flushPending() {
     if (follow_)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
+    notifyTextChanged();
 }
 
 // ---- Layout ------------------------------------------------------------------------------
@@ -413,7 +436,7 @@ void ResultsView::ensureVisible(qsizetype line) {
 
 // ---- Positions ---------------------------------------------------------------------------
 
-qint64 ResultsView::lineStartIndex(qsizetype line) const {
+void ResultsView::indexBlocksUpTo(qsizetype line) const {
     // Starts of every kBlock-th line are kept once computed; appends do not disturb them.
     const auto block = static_cast<std::size_t>(line / kBlock);
     if (blockStart_.empty())
@@ -426,6 +449,11 @@ qint64 ResultsView::lineStartIndex(qsizetype line) const {
         }
         blockStart_.push_back(start);
     }
+}
+
+qint64 ResultsView::lineStartIndex(qsizetype line) const {
+    indexBlocksUpTo(line);
+    const auto block = static_cast<std::size_t>(line / kBlock);
     qint64 start = blockStart_[block];
     for (auto i = static_cast<qsizetype>(block) * kBlock; i < line; ++i) {
         start += Utf16Length(lines_[static_cast<std::size_t>(i)]) + 1;
@@ -519,6 +547,7 @@ void ResultsView::selectAll() {
     anchor_ = Pos{0, 0};
     cursor_ = Pos{lineCount() - 1, line(lineCount() - 1).size()};
     viewport()->update();
+    notifySelection();
 }
 
 void ResultsView::setSelection(qsizetype anchorLine, qsizetype anchorColumn, qsizetype lineNo,
@@ -532,6 +561,7 @@ void ResultsView::setSelection(qsizetype anchorLine, qsizetype anchorColumn, qsi
     anchor_ = clampPos(anchorLine, anchorColumn);
     cursor_ = clampPos(lineNo, column);
     viewport()->update();
+    notifySelection();
 }
 
 QString ResultsView::selectedText() const {
@@ -641,8 +671,11 @@ void ResultsView::mouseMoveEvent(QMouseEvent* event) {
 
 void ResultsView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
+        const bool wasDragging = dragging_;
         dragging_ = false;
         dragTimer_.stop();
+        if (wasDragging)
+            notifySelection();
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
@@ -665,6 +698,7 @@ void ResultsView::mouseDoubleClickEvent(QMouseEvent* event) {
     cursor_ = Pos{pos.line, b};
     dragging_ = false;
     viewport()->update();
+    notifySelection();
 }
 
 void ResultsView::timerEvent(QTimerEvent* event) {
@@ -696,6 +730,257 @@ void ResultsView::contextMenuEvent(QContextMenuEvent* event) {
     allAction->setShortcut(QKeySequence::SelectAll);
     allAction->setEnabled(lineCount() > 0);
     menu.exec(event->globalPos());
+}
+
+// ---- Text offsets ------------------------------------------------------------------------
+
+qint64 ResultsView::textLength() const {
+    if (textLength_ < 0) {
+        if (lines_.empty()) {
+            textLength_ = 0;
+        } else {
+            const qsizetype last = lineCount() - 1;
+            textLength_ =
+                lineStartIndex(last) + Utf16Length(lines_[static_cast<std::size_t>(last)]);
+        }
+    }
+    return textLength_;
+}
+
+qint64 ResultsView::offsetOf(qsizetype lineNo, qsizetype column) const {
+    if (lineCount() == 0)
+        return 0;
+    lineNo = std::clamp<qsizetype>(lineNo, 0, lineCount() - 1);
+    const qint64 length = Utf16Length(lines_[static_cast<std::size_t>(lineNo)]);
+    return lineStartIndex(lineNo) + std::clamp<qint64>(column, 0, length);
+}
+
+std::pair<qsizetype, qsizetype> ResultsView::positionAt(qint64 offset) const {
+    const Pos pos = posOfOffset(offset);
+    return {pos.line, pos.column};
+}
+
+ResultsView::Pos ResultsView::posOfOffset(qint64 offset) const {
+    if (lineCount() == 0 || offset <= 0)
+        return Pos{};
+    const qsizetype last = lineCount() - 1;
+    if (offset >= textLength())
+        return Pos{last,
+                   static_cast<qsizetype>(Utf16Length(lines_[static_cast<std::size_t>(last)]))};
+    indexBlocksUpTo(last);  // lines may have come since the length was known
+    const auto after = std::upper_bound(blockStart_.begin(), blockStart_.end(), offset);
+    const auto block = static_cast<qsizetype>(std::distance(blockStart_.begin(), after)) - 1;
+    qsizetype lineNo = block * kBlock;
+    qint64 start = blockStart_[static_cast<std::size_t>(block)];
+    for (; lineNo < last; ++lineNo) {
+        const qint64 end = start + Utf16Length(lines_[static_cast<std::size_t>(lineNo)]);
+        if (offset <= end)
+            break;
+        start = end + 1;
+    }
+    return Pos{lineNo, static_cast<qsizetype>(offset - start)};
+}
+
+QString ResultsView::textRange(qint64 start, qint64 end) const {
+    const qint64 total = textLength();
+    start = std::clamp<qint64>(start, 0, total);
+    end = std::clamp<qint64>(end, start, total);
+    if (start == end)
+        return QString();
+    // The lines are decoded straight into the answer: the text is copied once, however long.
+    QString out(static_cast<qsizetype>(end - start), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* const stop = begin + out.size();
+    QChar* w = begin;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const Pos pos = posOfOffset(start);
+    auto lineNo = static_cast<std::size_t>(pos.line);
+    qsizetype from = pos.column;
+    while (lineNo < lines_.size()) {
+        const std::string_view bytes = lines_[lineNo];
+        unsigned char high = 0;  // all bits of the line's bytes above 7 bits: 0 for ASCII
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c) & 0x80;
+        const qint64 length = high == 0 ? static_cast<qint64>(bytes.size()) : Utf16Length(bytes);
+        const qint64 wanted = std::clamp<qint64>(length - from, 0, stop - w);
+        if (high == 0 && wanted > 0) {
+            // The common case, result words in capitals: each byte is its character.
+            for (const char c :
+                 bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(wanted)))
+                *w++ = QChar(static_cast<char16_t>(c));
+        } else if (from == 0 && wanted == length && static_cast<qint64>(bytes.size()) <= stop - w) {
+            // A whole line that fits even as its bytes: UTF-8 never gives more UTF-16 units
+            // than bytes. A line that is not valid UTF-8 is cut or padded to its counted length
+            // so that the offsets stay true.
+            QChar* const lineStart = w;
+            w = decoder.appendToBuffer(w, QByteArrayView(bytes.data(), bytes.size()));
+            const qint64 made = w - lineStart;
+            if (made > length)
+                w = lineStart + length;
+            for (qint64 k = made; k < length; ++k)
+                *w++ = QChar(QChar::ReplacementCharacter);
+        } else if (wanted > 0) {
+            QString text = Decode(bytes);
+            text.resize(static_cast<qsizetype>(length), QChar(QChar::ReplacementCharacter));
+            std::copy_n(text.constData() + from, wanted, w);
+            w += wanted;
+        }
+        if (w == stop)
+            break;
+        *w++ = QLatin1Char('\n');
+        ++lineNo;
+        from = 0;
+    }
+    out.truncate(static_cast<qsizetype>(w - begin));
+    return out;
+}
+
+qint64 ResultsView::caretOffset() const {
+    return offsetOf(cursor_.line, cursor_.column);
+}
+
+void ResultsView::setCaretOffset(qint64 offset) {
+    if (lineCount() == 0)
+        return;
+    cursor_ = posOfOffset(offset);
+    anchor_ = cursor_;
+    ensureVisible(cursor_.line);
+    viewport()->update();
+    notifySelection();
+}
+
+std::pair<qint64, qint64> ResultsView::selectionOffsets() const {
+    if (!hasSelection()) {
+        const qint64 caret = caretOffset();
+        return {caret, caret};
+    }
+    const auto [from, to] = orderedSelection();
+    return {offsetOf(from.line, from.column), offsetOf(to.line, to.column)};
+}
+
+void ResultsView::setSelectionOffsets(qint64 anchor, qint64 caret) {
+    if (lineCount() == 0)
+        return;
+    anchor_ = posOfOffset(anchor);
+    cursor_ = posOfOffset(caret);
+    ensureVisible(cursor_.line);
+    viewport()->update();
+    notifySelection();
+}
+
+void ResultsView::ensureOffsetVisible(qint64 offset) {
+    if (lineCount() > 0)
+        ensureVisible(posOfOffset(offset).line);
+}
+
+QRect ResultsView::characterRect(qint64 offset) const {
+    if (lineCount() == 0)
+        return QRect();
+    const Pos pos = posOfOffset(offset);
+    const qsizetype top = firstVisibleLine();
+    if (pos.line < top)
+        return QRect();
+    const int lh = lineHeight();
+    qint64 y = 0;
+    for (qsizetype k = top; k < pos.line; ++k) {
+        y += static_cast<qint64>(layoutOf(k).rowCount()) * lh;
+        if (y >= viewport()->height())
+            return QRect();
+    }
+    const LineLayout& lay = layoutOf(pos.line);
+    const qsizetype column = std::min(pos.column, lay.text.size());
+    qsizetype r = lay.rowCount() - 1;
+    while (r > 0 && lay.rowStart[static_cast<std::size_t>(r)] > column)
+        --r;
+    y += static_cast<qint64>(r) * lh;
+    if (y >= viewport()->height())
+        return QRect();
+    const float base = lay.x[static_cast<std::size_t>(lay.rowStart[static_cast<std::size_t>(r)])];
+    const float x = static_cast<float>(kMargin - horizontalScrollBar()->value()) +
+                    lay.x[static_cast<std::size_t>(column)] - base;
+    const float width = column < lay.text.size() ? lay.x[static_cast<std::size_t>(column + 1)] -
+                                                       lay.x[static_cast<std::size_t>(column)]
+                                                 : asciiAdvance_[' '];
+    return QRect(static_cast<int>(std::floor(x)), static_cast<int>(y),
+                 std::max(1, static_cast<int>(std::ceil(width))), lh);
+}
+
+qint64 ResultsView::offsetAt(QPoint viewportPos) const {
+    if (lineCount() == 0 || !viewport()->rect().contains(viewportPos))
+        return -1;
+    const Pos pos = posAt(viewportPos);
+    return offsetOf(pos.line, pos.column);
+}
+
+// ---- Accessibility -----------------------------------------------------------------------
+
+bool ResultsView::accessibilityListening() const {
+    return alive_ && AccessibilityListening() && QThread::currentThread() == thread();
+}
+
+void ResultsView::noteLinesReplaced() {
+    if (!accessibilityListening() || toldReplaced_)
+        return;
+    // What the client was last told: the first toldLines_ lines of the text before the change.
+    toldLength_ =
+        toldLines_ > 0 ? offsetOf(toldLines_ - 1, std::numeric_limits<qsizetype>::max()) : 0;
+    toldReplaced_ = true;
+}
+
+void ResultsView::notifyTextChanged() {
+    const bool replaced = toldReplaced_;
+    const qsizetype told = toldLines_;
+    const qint64 oldLength = toldLength_;
+    toldReplaced_ = false;
+    toldLines_ = lineCount();
+    if (!accessibilityListening())
+        return;
+    const auto clampInt = [](qint64 v) {
+        return static_cast<int>(std::min<qint64>(v, std::numeric_limits<int>::max()));
+    };
+    if (replaced) {
+        const qint64 newLength = textLength();
+        if (oldLength > kAnnouncedTextLimit || newLength > kAnnouncedTextLimit) {
+            QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
+            Announce(&event);
+        } else if (oldLength > 0 || newLength > 0) {
+            // The removed text is gone; its length is what a client needs.
+            QAccessibleTextUpdateEvent event(
+                this, 0, QString(static_cast<qsizetype>(oldLength), QLatin1Char(' ')),
+                textRange(0, newLength));
+            event.setCursorPosition(clampInt(caretOffset()));
+            Announce(&event);
+        }
+        return;
+    }
+    if (lineCount() <= told)
+        return;
+    const qint64 from = told > 0 ? offsetOf(told - 1, std::numeric_limits<qsizetype>::max()) : 0;
+    const qint64 to = textLength();
+    if (to - from > kAnnouncedTextLimit) {
+        QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
+        Announce(&event);
+        return;
+    }
+    QAccessibleTextInsertEvent event(this, clampInt(from), textRange(from, to));
+    event.setCursorPosition(clampInt(caretOffset()));
+    Announce(&event);
+}
+
+void ResultsView::notifySelection() {
+    if (!accessibilityListening())
+        return;
+    const auto clampInt = [](qint64 v) {
+        return static_cast<int>(std::min<qint64>(v, std::numeric_limits<int>::max()));
+    };
+    const auto [from, to] = selectionOffsets();
+    if (from != to) {
+        QAccessibleTextSelectionEvent event(this, clampInt(from), clampInt(to));
+        event.setCursorPosition(clampInt(caretOffset()));
+        Announce(&event);
+    }
+    QAccessibleTextCursorEvent caret(this, clampInt(caretOffset()));
+    Announce(&caret);
 }
 
 }  // namespace letterloom

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/line_list.h"
@@ -65,6 +66,24 @@ class ResultsView : public QAbstractScrollArea {
     // Bytes held for the lines: the text buffer and the per-line spans, as allocated.
     std::size_t memoryBytes() const;
 
+    // The text as a screen reader reads it: the lines joined by '\n' (toPlainText()), with
+    // offsets in UTF-16 units. Nothing of this is computed until it is first asked for.
+    qint64 textLength() const;
+    QString textRange(qint64 start, qint64 end) const;  // [start, end), clamped to the text
+    qint64 offsetOf(qsizetype line, qsizetype column) const;
+    // The line that holds `offset` and the column in it; the offset of a line end belongs to the
+    // line it ends.
+    std::pair<qsizetype, qsizetype> positionAt(qint64 offset) const;
+    // The caret: where the last click, the moving end of the selection or setCaretOffset put it.
+    qint64 caretOffset() const;
+    void setCaretOffset(qint64 offset);  // clears the selection and scrolls the caret into view
+    std::pair<qint64, qint64> selectionOffsets() const;  // ordered; equal when nothing is selected
+    void setSelectionOffsets(qint64 anchor, qint64 caret);
+    // The box of the character at `offset` in viewport coordinates; empty when it is not shown.
+    QRect characterRect(qint64 offset) const;
+    qint64 offsetAt(QPoint viewportPos) const;  // -1 when no line is there
+    void ensureOffsetVisible(qint64 offset);
+
   signals:
     void rightClicked(QPoint viewportPos);
     void linesChanged();  // after any change of the lines
@@ -83,6 +102,7 @@ class ResultsView : public QAbstractScrollArea {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    friend class ResultsViewAccessible;
     struct Pos {
         qsizetype line = 0;
         qsizetype column = 0;
@@ -113,9 +133,17 @@ class ResultsView : public QAbstractScrollArea {
     qsizetype maxTopLine() const;
     Pos posAt(QPoint viewportPos) const;
     qint64 lineStartIndex(qsizetype line) const;
+    void indexBlocksUpTo(qsizetype line) const;
     void ensureVisible(qsizetype line);
     void resetSelection();
     std::pair<Pos, Pos> orderedSelection() const;
+    Pos posOfOffset(qint64 offset) const;
+    // Accessibility: a client is told about changes only while one listens, only once the view
+    // is fully built and only until its destruction begins.
+    bool accessibilityListening() const;
+    void noteLinesReplaced();
+    void notifyTextChanged();
+    void notifySelection();
 
     LineList lines_;
     bool wrap_ = true;
@@ -131,7 +159,12 @@ class ResultsView : public QAbstractScrollArea {
     int widestSeen_ = 0;
     std::array<float, 128> asciiAdvance_{};
     mutable QCache<qsizetype, LineLayout> layouts_;
-    mutable std::vector<qint64> blockStart_;  // UTF-16 start of every 4096th line
+    mutable std::vector<qint64> blockStart_;  // UTF-16 start of every 256th line
+    mutable qint64 textLength_ = -1;          // -1 until asked for
+    bool alive_ = false;                      // constructed and not yet being destroyed
+    qsizetype toldLines_ = 0;                 // lines of the text last announced
+    bool toldReplaced_ = false;               // lines replaced since the last announcement
+    qint64 toldLength_ = 0;                   // length of the text last announced, when replaced
 };
 
 }  // namespace letterloom

@@ -1,31 +1,43 @@
 #include "run_protocol.h"
 
+#include <QPointer>
 #include <exception>
+#include <utility>
+
+#include "accessible_names.h"
 
 namespace letterloom {
 
 namespace {
 
-// Puts the window back to idle however the run ends.
+// Puts the window back to idle however the run ends: the button gets its play glyph and its
+// own name back (a screen reader hears "Stop" while the run is in progress).
 class RunEnd {
   public:
     RunEnd(RunFlags flags, std::unique_ptr<TagList>& tags, QAbstractButton* button,
-           const QIcon& playGlyph)
-        : flags_(flags), tags_(tags), button_(button), playGlyph_(playGlyph) {}
+           const QIcon& playGlyph, QString idleName)
+        : flags_(flags),
+          tags_(tags),
+          button_(button),
+          playGlyph_(playGlyph),
+          idleName_(std::move(idleName)) {}
     RunEnd(const RunEnd&) = delete;
     RunEnd& operator=(const RunEnd&) = delete;
     ~RunEnd() {
         tags_.reset();
-        if (button_ != nullptr)
+        if (button_ != nullptr) {
             button_->setIcon(playGlyph_);
+            button_->setAccessibleName(idleName_);
+        }
         flags_.toolRunning = 0;
     }
 
   private:
     RunFlags flags_;
     std::unique_ptr<TagList>& tags_;
-    QAbstractButton* button_;
+    QPointer<QAbstractButton> button_;
     const QIcon& playGlyph_;
+    QString idleName_;
 };
 
 }  // namespace
@@ -37,14 +49,18 @@ bool PlayButtonClick(RunFlags flags, std::unique_ptr<TagList>& tags, const QIcon
         flags.stopRequested = 1;
         return false;
     }
-    if (request.button != nullptr)
+    QString idleName;
+    if (request.button != nullptr) {
+        idleName = request.button->accessibleName();
         request.button->setIcon(stopGlyph);
+        request.button->setAccessibleName(StopButtonName());
+    }
     flags.stopRequested = 0;
     flags.toolRunning = 1;
 
     QString failure;
     {
-        RunEnd end(flags, tags, request.button, playGlyph);
+        RunEnd end(flags, tags, request.button, playGlyph, std::move(idleName));
         if (request.ownsTagList)
             tags = std::make_unique<TagList>();
         try {

@@ -15,6 +15,7 @@
 #include "about_box.h"
 #include "anagram_tool.h"
 #include "app_test_support.h"
+#include "dark_palette.h"
 #include "help_window.h"
 #include "main_window.h"
 #include "results_browser.h"
@@ -109,6 +110,22 @@ TEST(Screenshots, SavesEveryPage) {
     w.TabbedNotebook2->setCurrentIndex(0);
     Settle();
     EXPECT_TRUE(Save(&w, dir, "page-1-anagrams-stats"));
+
+    // Every page again on a dark desktop theme.
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(testing::DarkPalette());
+    w.TabbedNotebook2->setCurrentIndex(2);
+    for (int page = 0; page < w.tabbednotebook1->count(); ++page) {
+        w.tabbednotebook1->setCurrentIndex(page);
+        Settle();
+        const QString name =
+            QString("dark-page-%1-%2").arg(page + 1).arg(Slug(w.tabbednotebook1->tabText(page)));
+        EXPECT_TRUE(Save(&w, dir, name)) << name.toStdString();
+    }
+    QApplication::setPalette(saved);
+    w.tabbednotebook1->setCurrentIndex(0);
+    w.TabbedNotebook2->setCurrentIndex(0);
+    Settle();
 
     w.AnagramSettings->show();
     Settle();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include "app_test_support.h"
 #include "platform.h"
 #include "results_view.h"
+#include "results_view_accessible.h"
 #include "tools.h"
 
 namespace letterloom::testing {
@@ -469,15 +471,37 @@ TEST(WindowSoak, RandomUserActionsLeaveTheWindowSound) {
     auto window = MakeWindow(data.path());
     InstallTools(**window);
 
+    // A screen reader listens throughout and reads back every change a view announces.
+    int announced = 0;
+    SetAccessibilityListener([&announced](QAccessibleEvent* event) {
+        ++announced;
+        QAccessibleInterface* iface = event->accessibleInterface();
+        auto* view = qobject_cast<ResultsView*>(event->object());
+        if (iface == nullptr || view == nullptr || iface->textInterface() == nullptr) {
+            ADD_FAILURE() << "an accessibility event names no live results view";
+            return;
+        }
+        QAccessibleTextInterface* text = iface->textInterface();
+        int start = 0;
+        int end = 0;
+        const QString last =
+            text->textAtOffset(text->characterCount(), QAccessible::LineBoundary, &start, &end);
+        if (text->characterCount() != view->textLength() || end != text->characterCount() ||
+            last != view->line(view->lineCount() - 1))
+            ADD_FAILURE() << "the accessible text of " << view->objectName().toStdString()
+                          << " is not the view's";
+    });
     Monkey monkey(**window, seed, actions);
     const bool ended = monkey.run(EnvInt("LETTERLOOM_SOAK_BUDGET_MS", 120000));
+    SetAccessibilityListener(nullptr);
     ResetPlatform();
     qInstallMessageHandler(previous);
     EXPECT_TRUE(ended) << "the window did not come back to idle (seed " << seed << ")";
     for (const std::string& f : monkey.failures)
         ADD_FAILURE() << f << "\n(seed " << seed << ")";
     std::cout << "window soak: " << monkey.performed << " actions, " << monkey.runsStarted
-              << " runs started, " << monkey.idleChecks << " idle checks" << std::endl;
+              << " runs started, " << monkey.idleChecks << " idle checks, " << announced
+              << " accessibility events read back" << std::endl;
     EXPECT_GT(monkey.performed, actions / 2);
 }
 
