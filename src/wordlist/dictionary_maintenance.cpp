@@ -1,0 +1,173 @@
+#include "wordlist/dictionary_maintenance.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "wordlist/word_list.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#define LETTERLOOM_HAS_ACCESS 1
+#endif
+
+namespace letterloom {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The 1-based line of the text that holds position `at`, by the line rules of the file format.
+std::size_t LineOf(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+// True when this user may not write `path`; `err` then says why.
+bool CannotWrite(const fs::path& path, int& err) {
+#if defined(LETTERLOOM_HAS_ACCESS)
+    if (::access(path.c_str(), W_OK) != 0) {
+        err = errno;
+        return true;
+    }
+#else
+    (void)path;
+#endif
+    err = 0;
+    return false;
+}
+
+// The first eight bytes of a text with "A" to "Z" folded to "a" to "z", as one number whose
+// order is the order of CompareText on those bytes; missing bytes count as zero.
+std::uint64_t FoldedPrefix(std::string_view text) {
+    std::uint64_t key = 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    for (std::size_t i = 0; i < 8; ++i) {
+        unsigned char c = i < n ? static_cast<unsigned char>(text[i]) : 0;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + 32);
+        key = (key << 8) | c;
+    }
+    return key;
+}
+
+}  // namespace
+
+fs::path FindDictionaryToMaintain(const fs::path& dataFolder, std::string_view chosenName,
+                                  std::string& error) {
+    if (chosenName.empty()) {
+        error = "No dictionary selected.";
+        return {};
+    }
+    fs::path file = ResolveDictionaryFile(dataFolder, chosenName);
+    if (file.empty())
+        error = MissingDictionaryMessage(dataFolder, chosenName);
+    return file;
+}
+
+bool CanReplaceFile(const fs::path& file, std::string_view what, std::string& error) {
+    std::error_code ec;
+    fs::path target = file;
+    // The writer replaces the file a link leads to, in that file's folder.
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+        const fs::path resolved = fs::weakly_canonical(file, ec);
+        if (!ec)
+            target = resolved;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    int err = 0;
+    if (CannotWrite(folder, err)) {
+        error = "The folder " + folder.string() + " cannot be written (" +
+                std::generic_category().message(err) + "), so the " + std::string(what) + " " +
+                file.string() + " cannot be replaced.";
+        return false;
+    }
+    const fs::file_status status = fs::status(target, ec);
+    if (ec || !fs::exists(status))
+        return true;
+    if (fs::is_directory(status)) {
+        error = "The " + std::string(what) + " " + file.string() + " is a folder, not a file.";
+        return false;
+    }
+    constexpr fs::perms kAnyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & kAnyWrite) == fs::perms::none || CannotWrite(target, err)) {
+        error = "The " + std::string(what) + " " + file.string() +
+                " is read-only, so it cannot be replaced.";
+        return false;
+    }
+    return true;
+}
+
+bool ReadDictionaryForMaintenance(const fs::path& file, LineList& entries, std::string& error) {
+    entries.clear();
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > kMostMaintenanceBytes) {
+        error = "The file " + file.string() + " is larger than 1 GB; that is no word list.";
+        return false;
+    }
+    std::string bytes;
+    if (!ReadFileBytes(file, bytes, &error)) {
+        error += ".";
+        return false;
+    }
+    if (bytes.size() > kMostMaintenanceBytes) {  // it grew since its size was taken
+        error = "The file " + file.string() + " is larger than 1 GB; that is no word list.";
+        return false;
+    }
+    try {
+        std::string text = DecodeText(std::move(bytes));
+        if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+            error = "The file " + file.string() + " is not a text file: line " +
+                    std::to_string(LineOf(text, nul)) + " holds a NUL character.";
+            return false;
+        }
+        entries = LineList::FromText(std::move(text));
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        error = "Cannot read file " + file.string() + ": not enough memory.";
+        return false;
+    } catch (const std::length_error&) {
+        entries.clear();
+        error = "Cannot read file " + file.string() + ": the file is too large.";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> SortedOrder(const LineList& entries) {
+    // Sorting small records of a folded prefix and a position touches the texts only when two
+    // prefixes tie; the position breaks the remaining ties, which keeps equal entries in order.
+    struct Keyed {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Keyed> keyed(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keyed[i] = {FoldedPrefix(entries[i]), static_cast<std::uint32_t>(i)};
+    const auto less = [&entries](const Keyed& a, const Keyed& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int c = CompareText(entries[a.index], entries[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    };
+    // A list already in order (a dictionary checked before) costs one pass.
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+        std::sort(keyed.begin(), keyed.end(), less);
+    std::vector<std::uint32_t> order(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].index;
+    return order;
+}
+
+}  // namespace letterloom
