@@ -46,19 +46,24 @@ bool CannotWrite(const fs::path& path, int& err) {
     return false;
 }
 
-// The first eight bytes of a text with "A" to "Z" folded to "a" to "z", as one number whose
-// order is the order of CompareText on those bytes; missing bytes count as zero.
-std::uint64_t FoldedPrefix(std::string_view text) {
+// Eight bytes of a text from `depth` on, "A" to "Z" folded to "a" to "z", as one number whose
+// order is the order of CompareText on those bytes; bytes past the end count as zero.
+std::uint64_t FoldedWindow(std::string_view text, std::size_t depth) {
     std::uint64_t key = 0;
-    const std::size_t n = std::min<std::size_t>(text.size(), 8);
-    for (std::size_t i = 0; i < 8; ++i) {
-        unsigned char c = i < n ? static_cast<unsigned char>(text[i]) : 0;
+    for (std::size_t i = depth; i < depth + 8; ++i) {
+        unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
         if (c >= 'A' && c <= 'Z')
             c = static_cast<unsigned char>(c + 32);
         key = (key << 8) | c;
     }
     return key;
 }
+
+struct Keyed {
+    std::uint64_t key;  // FoldedWindow of the entry at the depth being sorted
+    std::uint32_t index;
+    std::uint32_t length;
+};
 
 }  // namespace
 
@@ -146,24 +151,54 @@ bool ReadDictionaryForMaintenance(const fs::path& file, LineList& entries, std::
 }
 
 std::vector<std::uint32_t> SortedOrder(const LineList& entries) {
-    // Sorting small records of a folded prefix and a position touches the texts only when two
-    // prefixes tie; the position breaks the remaining ties, which keeps equal entries in order.
-    struct Keyed {
-        std::uint64_t prefix;
-        std::uint32_t index;
-    };
+    // A sort by eight folded bytes at a time: the records are sorted by the window of bytes at
+    // their depth; entries that tie there and go on past it are sorted again by the next
+    // window, among themselves. So the texts are read once per window, never compared whole,
+    // and neighbours that share a long beginning cost no more than others.
     std::vector<Keyed> keyed(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keyed[i] = {FoldedPrefix(entries[i]), static_cast<std::uint32_t>(i)};
-    const auto less = [&entries](const Keyed& a, const Keyed& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int c = CompareText(entries[a.index], entries[b.index]);
-        return c != 0 ? c < 0 : a.index < b.index;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keyed[i] = {FoldedWindow(entries[i], 0), static_cast<std::uint32_t>(i),
+                    static_cast<std::uint32_t>(entries[i].size())};
+    }
+    struct Range {
+        std::size_t first, last, depth;
     };
-    // A list already in order (a dictionary checked before) costs one pass.
-    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
-        std::sort(keyed.begin(), keyed.end(), less);
+    std::vector<Range> pending = {{0, keyed.size(), 0}};
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        const std::size_t window = range.depth + 8;
+        // Where a text ends within the window, the zeros standing for its missing bytes tie
+        // only with a longer text it begins (or one holding NULs there): the shorter comes
+        // first. Texts that go on past the window tie with each other, to be sorted deeper.
+        const auto reach = [window](const Keyed& k) {
+            return std::min<std::size_t>(k.length, window + 1);
+        };
+        const auto less = [&reach](const Keyed& a, const Keyed& b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            const std::size_t ra = reach(a);
+            const std::size_t rb = reach(b);
+            return ra != rb ? ra < rb : a.index < b.index;
+        };
+        const auto first = keyed.begin() + static_cast<std::ptrdiff_t>(range.first);
+        const auto last = keyed.begin() + static_cast<std::ptrdiff_t>(range.last);
+        // A list already in order (a dictionary checked before) costs one pass.
+        if (!std::is_sorted(first, last, less))
+            std::sort(first, last, less);
+        for (std::size_t run = range.first; run < range.last;) {
+            std::size_t end = run + 1;
+            while (end < range.last && keyed[end].key == keyed[run].key &&
+                   reach(keyed[end]) == reach(keyed[run]))
+                ++end;
+            if (end - run > 1 && keyed[run].length > window) {
+                for (std::size_t k = run; k < end; ++k)
+                    keyed[k].key = FoldedWindow(entries[keyed[k].index], window);
+                pending.push_back({run, end, window});
+            }
+            run = end;
+        }
+    }
     std::vector<std::uint32_t> order(keyed.size());
     for (std::size_t i = 0; i < keyed.size(); ++i)
         order[i] = keyed[i].index;
