@@ -1,5 +1,6 @@
 #include "wordlist/dictionary_check.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -66,13 +67,14 @@ void KeepOnlyCapitalLetters(LineList& entries) {
     std::string scratch;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string_view entry = entries[i];
+        if (std::all_of(entry.begin(), entry.end(), IsUpperAsciiLetter))
+            continue;
         scratch.clear();
         for (const char c : entry) {
             if (IsUpperAsciiLetter(c))
                 scratch.push_back(c);
         }
-        if (scratch.size() != entry.size())
-            entries.set(i, scratch);  // shorter: rewritten in place
+        entries.set(i, scratch);  // shorter: rewritten in place
     }
 }
 
@@ -80,12 +82,13 @@ void RemoveDuplicatesAndSort(LineList& entries) {
     // Equal entries stand together in the sorted order, the first one met leading: keeping the
     // first of every run gives what inserting the entries one by one into a sorted list without
     // duplicates gives, without the cost of one insertion per entry.
-    const std::vector<std::uint32_t> order = SortedOrder(entries);
+    std::vector<bool> duplicate;
+    const std::vector<std::uint32_t> order = SortedOrder(entries, &duplicate);
     std::vector<std::uint32_t> kept;
     kept.reserve(order.size());
-    for (const std::uint32_t i : order) {
-        if (kept.empty() || CompareText(entries[kept.back()], entries[i]) != 0)
-            kept.push_back(i);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (!duplicate[k])
+            kept.push_back(order[k]);
     }
     entries.reorder(kept);
 }

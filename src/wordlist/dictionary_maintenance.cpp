@@ -46,21 +46,32 @@ bool CannotWrite(const fs::path& path, int& err) {
     return false;
 }
 
-// Eight bytes of a text from `depth` on, "A" to "Z" folded to "a" to "z", as one number whose
-// order is the order of CompareText on those bytes; bytes past the end count as zero.
-std::uint64_t FoldedWindow(std::string_view text, std::size_t depth) {
-    std::uint64_t key = 0;
-    for (std::size_t i = depth; i < depth + 8; ++i) {
+// How many bytes of the texts one pass of the sort compares.
+constexpr std::size_t kWindowBytes = 16;
+
+// kWindowBytes bytes of a text from `depth` on, "A" to "Z" folded to "a" to "z", as two numbers
+// whose order is the order of CompareText on those bytes; bytes past the end count as zero.
+struct Window {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool operator==(const Window&) const = default;
+    bool operator<(const Window& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+Window FoldedWindow(std::string_view text, std::size_t depth) {
+    Window key;
+    for (std::size_t i = depth; i < depth + kWindowBytes; ++i) {
         unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
         if (c >= 'A' && c <= 'Z')
             c = static_cast<unsigned char>(c + 32);
-        key = (key << 8) | c;
+        key.high = (key.high << 8) | (key.low >> 56);
+        key.low = (key.low << 8) | c;
     }
     return key;
 }
 
 struct Keyed {
-    std::uint64_t key;  // FoldedWindow of the entry at the depth being sorted
+    Window key;  // the entry's window at the depth being sorted
     std::uint32_t index;
     std::uint32_t length;
 };
@@ -150,11 +161,13 @@ bool ReadDictionaryForMaintenance(const fs::path& file, LineList& entries, std::
     return true;
 }
 
-std::vector<std::uint32_t> SortedOrder(const LineList& entries) {
-    // A sort by eight folded bytes at a time: the records are sorted by the window of bytes at
-    // their depth; entries that tie there and go on past it are sorted again by the next
+std::vector<std::uint32_t> SortedOrder(const LineList& entries,
+                                       std::vector<bool>* equalToPrevious) {
+    // A sort by sixteen folded bytes at a time: the records are sorted by the window of bytes
+    // at their depth; entries that tie there and go on past it are sorted again by the next
     // window, among themselves. So the texts are read once per window, never compared whole,
-    // and neighbours that share a long beginning cost no more than others.
+    // and neighbours that share a long beginning cost no more than others. Most words fit in
+    // the first window, which is read in list order.
     std::vector<Keyed> keyed(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         keyed[i] = {FoldedWindow(entries[i], 0), static_cast<std::uint32_t>(i),
@@ -163,11 +176,13 @@ std::vector<std::uint32_t> SortedOrder(const LineList& entries) {
     struct Range {
         std::size_t first, last, depth;
     };
+    if (equalToPrevious != nullptr)
+        equalToPrevious->assign(keyed.size(), false);
     std::vector<Range> pending = {{0, keyed.size(), 0}};
     while (!pending.empty()) {
         const Range range = pending.back();
         pending.pop_back();
-        const std::size_t window = range.depth + 8;
+        const std::size_t window = range.depth + kWindowBytes;
         // Where a text ends within the window, the zeros standing for its missing bytes tie
         // only with a longer text it begins (or one holding NULs there): the shorter comes
         // first. Texts that go on past the window tie with each other, to be sorted deeper.
@@ -175,7 +190,7 @@ std::vector<std::uint32_t> SortedOrder(const LineList& entries) {
             return std::min<std::size_t>(k.length, window + 1);
         };
         const auto less = [&reach](const Keyed& a, const Keyed& b) {
-            if (a.key != b.key)
+            if (!(a.key == b.key))
                 return a.key < b.key;
             const std::size_t ra = reach(a);
             const std::size_t rb = reach(b);
@@ -195,6 +210,10 @@ std::vector<std::uint32_t> SortedOrder(const LineList& entries) {
                 for (std::size_t k = run; k < end; ++k)
                     keyed[k].key = FoldedWindow(entries[keyed[k].index], window);
                 pending.push_back({run, end, window});
+            } else if (equalToPrevious != nullptr) {
+                // A run that ends within the window is of texts equal but for case.
+                for (std::size_t k = run + 1; k < end; ++k)
+                    (*equalToPrevious)[k] = true;
             }
             run = end;
         }

@@ -48,6 +48,9 @@ bool ReadDictionaryForMaintenance(const std::filesystem::path& file, LineList& e
                                   std::string& error);
 
 // The positions of the entries sorted ascending by CompareText; equal entries keep their order.
-std::vector<std::uint32_t> SortedOrder(const LineList& entries);
+// With `equalToPrevious`, its k-th flag tells whether the k-th entry of the order equals the one
+// before it.
+std::vector<std::uint32_t> SortedOrder(const LineList& entries,
+                                       std::vector<bool>* equalToPrevious = nullptr);
 
 }  // namespace letterloom

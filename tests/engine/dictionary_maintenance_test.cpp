@@ -28,7 +28,8 @@ TEST(SortedOrder, EqualsAStableSortByCompareText) {
     std::mt19937 random(8);
     const std::string letters("aAbB \0", 6);
     // Long shared beginnings make the sort go several windows of bytes deep.
-    const std::vector<std::string> stems = {"", "OVERSTRE", "overstretchin", "UNDERSTANDINGLY_"};
+    const std::vector<std::string> stems = {"", "OVERSTRE", "overstretchin", "UNDERSTANDINGLY_",
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn"};
     for (int round = 0; round < 600; ++round) {
         std::vector<std::string> entries(static_cast<std::size_t>(random() % 50));
         for (std::string& e : entries) {
@@ -36,7 +37,14 @@ TEST(SortedOrder, EqualsAStableSortByCompareText) {
             for (int n = static_cast<int>(random() % 20); n > 0; --n)
                 e.push_back(letters[random() % letters.size()]);
         }
-        ASSERT_EQ(SortedOrder(LineList::FromVector(entries)), StableOrder(entries));
+        std::vector<bool> equal;
+        const std::vector<std::uint32_t> order = SortedOrder(LineList::FromVector(entries), &equal);
+        ASSERT_EQ(order, StableOrder(entries));
+        ASSERT_EQ(equal.size(), order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            ASSERT_EQ(equal[k], k > 0 && CompareText(entries[order[k - 1]], entries[order[k]]) == 0)
+                << k;
+        }
     }
     // In order already, in reverse, all equal.
     const std::vector<std::string> sorted = {"", "A", "AB", "ABCDEFGHIJ", "ABCDEFGHIJK", "B"};
