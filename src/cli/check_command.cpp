@@ -48,6 +48,12 @@ bool AskOnTerminal(const std::string& dictionary) {
 int Run(const GlobalOptions& globals, bool yes) {
     const std::filesystem::path dataFolder = ChooseDataFolder(globals);
     const std::string dictionary = ChooseDictionary(globals, dataFolder);
+    // A dictionary that is not there needs no question.
+    std::string error;
+    if (FindDictionaryToMaintain(dataFolder, dictionary, error).empty()) {
+        PrintError(error);
+        return kExitError;
+    }
     if (!yes) {
         if (::isatty(STDIN_FILENO) == 0) {
             PrintError("check rewrites " + dictionary +

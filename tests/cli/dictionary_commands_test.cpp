@@ -143,9 +143,12 @@ TEST_F(DictionaryCommands, RefusedFilesEndWithStatusTwoAndStayAsTheyWere) {
     EXPECT_NE(nul.err.find("is not a text file"), std::string::npos) << nul.err;
     EXPECT_EQ(Read("BINARY.DIC"), withNul);
 
-    const CliResult missing = RunCli(Args({"--dict", "NONE.DIC", "check", "--yes"}));
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("does not exist!"), std::string::npos) << missing.err;
+    // A missing dictionary is reported before any question.
+    int status = -1;
+    const std::string shown = RunOnTerminal(Args({"--dict", "NONE.DIC", "check"}), "y\n", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(shown.find("does not exist!"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("[y/N]"), std::string::npos);
     const CliResult noReverse = RunCli(Args({"--dict", "NONE.DIC", "reverse"}));
     EXPECT_EQ(noReverse.status, 2);
     EXPECT_EQ(noReverse.out, "");
