@@ -11,29 +11,15 @@
 #include <vector>
 
 #include "common/strings.h"
+#include "engine/fake_dictionary_sink.h"
 #include "engine/temp_folder.h"
 
 namespace letterloom {
 namespace {
 
+using testing::FakeDictionarySink;
 using testing::TempFolder;
 using Strings = std::vector<std::string>;
-
-class FakeDictionarySink : public DictionaryToolSink {
-  public:
-    Strings log;
-    Strings errors;
-    Strings statuses;
-    int statsPageShown = 0;
-
-    void Log(std::string_view line) override { log.emplace_back(line); }
-    void SetStatus(std::string_view text) override { statuses.emplace_back(text); }
-    void Yield() override {}
-    bool StopRequested() const override { return false; }
-    void ShowStatsPage() override { ++statsPageShown; }
-    void ClearLog() override { log.clear(); }
-    void ShowError(std::string_view message) override { errors.emplace_back(message); }
-};
 
 Strings Reversed(const Strings& entries) {
     return ReverseDictionaryOrder(LineList::FromVector(entries)).to_vector();
