@@ -20,6 +20,10 @@ bool IsLowerAsciiLetter(char c) {
     return c >= 'a' && c <= 'z';
 }
 
+bool IsCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
 }  // namespace
 
 std::vector<std::string> DictionaryCheckQuestion(bool tagDictionary) {
@@ -46,13 +50,14 @@ void RemoveTrailingBlanks(LineList& entries) {
 }
 
 void ConvertToCapitals(LineList& entries) {
+    // Every entry is a piece of the buffer: a buffer without "a" to "z" needs no pass.
+    const std::string& text = entries.buffer();
+    if (std::none_of(text.begin(), text.end(), IsLowerAsciiLetter))
+        return;
     std::string scratch;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string_view entry = entries[i];
-        bool lower = false;
-        for (const char c : entry)
-            lower = lower || IsLowerAsciiLetter(c);
-        if (!lower)
+        if (std::none_of(entry.begin(), entry.end(), IsLowerAsciiLetter))
             continue;
         scratch.assign(entry);
         for (char& c : scratch) {
@@ -67,11 +72,11 @@ void KeepOnlyCapitalLetters(LineList& entries) {
     std::string scratch;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string_view entry = entries[i];
-        if (std::all_of(entry.begin(), entry.end(), IsUpperAsciiLetter))
+        if (std::all_of(entry.begin(), entry.end(), IsCapital))
             continue;
         scratch.clear();
         for (const char c : entry) {
-            if (IsUpperAsciiLetter(c))
+            if (IsCapital(c))
                 scratch.push_back(c);
         }
         entries.set(i, scratch);  // shorter: rewritten in place

@@ -1,6 +1,7 @@
 #include "wordlist/dictionary_maintenance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -58,16 +59,31 @@ struct Window {
     bool operator<(const Window& o) const { return high != o.high ? high < o.high : low < o.low; }
 };
 
+// Eight bytes as one number, the first the most significant.
+std::uint64_t BigEndian(const unsigned char* p) {
+#if defined(__GNUC__)
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    return v;
+#else
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | p[i];
+    return v;
+#endif
+}
+
 Window FoldedWindow(std::string_view text, std::size_t depth) {
-    Window key;
-    for (std::size_t i = depth; i < depth + kWindowBytes; ++i) {
-        unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + 32);
-        key.high = (key.high << 8) | (key.low >> 56);
-        key.low = (key.low << 8) | c;
-    }
-    return key;
+    unsigned char bytes[kWindowBytes] = {};
+    if (depth + kWindowBytes <= text.size())
+        std::memcpy(bytes, text.data() + depth, kWindowBytes);  // one load
+    else if (depth < text.size())
+        std::memcpy(bytes, text.data() + depth, text.size() - depth);
+    for (unsigned char& c : bytes)
+        c = static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
+    return {BigEndian(bytes), BigEndian(bytes + 8)};
 }
 
 struct Keyed {
