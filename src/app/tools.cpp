@@ -1,6 +1,7 @@
 #include "tools.h"
 
 #include "anagram_tool.h"
+#include "dictionary_tools.h"
 #include "jumble_tool.h"
 #include "phone_tool.h"
 #include "rhyming_tool.h"
@@ -14,6 +15,7 @@ void InstallTools(TForm1& window) {
     InstallPhoneTool(window);
     InstallWordSearchTool(window);
     InstallRhymingTool(window);
+    InstallDictionaryTools(window);
 }
 
 }  // namespace letterloom

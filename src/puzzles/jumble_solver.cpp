@@ -110,6 +110,7 @@ bool ParseAnswerLengths(std::string_view text, std::size_t markedLetters,
         long long value = 0;
         ParseWholeNumber(piece, value);
         if (value < 1) {
+            lengths.clear();
             message =
                 "Every word of the answer has at least 1 letter; Letters Per Word In Answer "
                 "holds " +
@@ -117,6 +118,7 @@ bool ParseAnswerLengths(std::string_view text, std::size_t markedLetters,
             return false;
         }
         if (static_cast<unsigned long long>(value) > markedLetters) {
+            lengths.clear();
             message = "A word of " + piece + " letters cannot be made from the " +
                       std::to_string(markedLetters) + " circled letters.";
             return false;

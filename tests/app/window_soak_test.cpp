@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -23,6 +25,7 @@
 
 #include "about_box.h"
 #include "app_test_support.h"
+#include "dictionary_tools.h"
 #include "platform.h"
 #include "results_view.h"
 #include "results_view_accessible.h"
@@ -319,7 +322,7 @@ class Monkey {
 
     void dictionarySettings() {
         TDictionarySettings& d = *w_.DictionarySettings;
-        switch (pick(6)) {
+        switch (pick(7)) {
             case 0:
                 note("dictionary menu");
                 w_.DictionaryItem->trigger();
@@ -342,11 +345,42 @@ class Monkey {
                 note("view dictionary");
                 d.Button6->click();
                 break;
+            case 5:
+                checkScratch();
+                break;
             default:
                 note("dictionary settings OK");
                 d.Button2->click();
                 break;
         }
+    }
+
+    // Checks the scratch dictionary, answering the question itself, then reverses it. Only a
+    // check writes a dictionary, so the file is clean afterwards whatever ran meanwhile.
+    void checkScratch() {
+        TDictionarySettings& d = *w_.DictionarySettings;
+        const int index = d.Dictionaries->findText("SCRATCH.DIC");
+        if (index < 0 || !d.Dictionaries->isEnabled())
+            return;
+        note("check and reverse SCRATCH.DIC");
+        d.Dictionaries->setCurrentIndex(index);
+        SetDictionaryConfirm([](TForm1&, const QString&) { return true; });
+        d.Button7->click();
+        SetDictionaryConfirm({});
+        std::ifstream in(w_.DataFolder() / "SCRATCH.DIC", std::ios::binary);
+        std::string line, previous;
+        for (bool first = true; std::getline(in, line); first = false) {
+            if (line.empty() || line.back() != '\r')
+                fail("the checked scratch dictionary has a line without CR LF");
+            line.pop_back();
+            if (line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos ||
+                (!first && !(previous < line)))
+                fail("the checked scratch dictionary is not clean at '" + line + "'");
+            previous = line;
+        }
+        d.Button1->click();
+        if (!std::filesystem::exists(w_.DataFolder() / "reverseoutput.txt"))
+            fail("no reverse dictionary was written");
     }
 
     void copyFromView() {

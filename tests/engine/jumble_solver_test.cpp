@@ -133,6 +133,9 @@ TEST(JumbleAnswerLengths, OneToFiveWholeNumbersThatFitTheCircledLetters) {
         {"-3", "at least 1 letter"},
         {"9", "A word of 9 letters cannot be made from the 8 circled letters."},
         {"99999999999999999999", "cannot be made from the 8 circled letters"},
+        // A refusal after good numbers leaves none of them behind.
+        {"3 5 9", "A word of 9 letters cannot be made"},
+        {"3 5 0", "at least 1 letter"},
     };
     for (const auto& [text, expected] : refused) {
         lengths = {7};
