@@ -173,7 +173,11 @@ std::vector<std::uint32_t> PalindromeFinder::SortedBy(const std::vector<char32_t
     return order;
 }
 
-void PalindromeFinder::BuildIndex() {
+bool PalindromeFinder::BuildIndex(PalindromeSearchHooks& hooks) {
+    pos_.clear();
+    fwd_.clear();
+    completionCache_.clear();
+    completionArena_.clear();
     std::size_t chars = 0;
     for (std::size_t i = 0; i < words_.size(); ++i) {
         if (TakesPartInPairs(words_[i])) {
@@ -195,6 +199,8 @@ void PalindromeFinder::BuildIndex() {
         std::reverse_copy(fwd_.begin() + start_[id], fwd_.begin() + start_[id] + len_[id],
                           bwd_.begin() + start_[id]);
     }
+    if (!hooks.Poll())
+        return false;
 
     const std::size_t bits = fwd_.size() + n;
     palFwd_.assign(bits / 64 + 1, 0);
@@ -202,8 +208,12 @@ void PalindromeFinder::BuildIndex() {
     std::vector<std::uint32_t> radius;
     for (std::size_t id = 0; id < n; ++id)
         MarkPalindromes(static_cast<std::uint32_t>(id), radius);
+    if (!hooks.Poll())
+        return false;
 
     byFwd_ = SortedBy(fwd_);
+    if (!hooks.Poll())
+        return false;
     byBwd_ = SortedBy(bwd_);
     auto letterRanges = [&](const std::vector<std::uint32_t>& sorted,
                             const std::vector<char32_t>& text, std::array<Range, 26>& ranges) {
@@ -227,6 +237,7 @@ void PalindromeFinder::BuildIndex() {
     for (std::size_t id = 0; id < n; ++id)
         byFirst_[letterStart[static_cast<std::size_t>(fwd_[start_[id]] - U'A')]++] =
             static_cast<std::uint32_t>(id);
+    return hooks.Poll();
 }
 
 PalindromeFinder::Range PalindromeFinder::Narrow(const std::vector<std::uint32_t>& sorted, int kind,
@@ -370,8 +381,8 @@ PalindromeFinder::End PalindromeFinder::FindSingles(PalindromeSearchHooks& hooks
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < words_.size(); ++i) {
         const std::string_view word = words_[i];
-        // An empty entry is no word.
-        if (!word.empty() && IsPalindrome(word))
+        // An empty or blank entry is no word.
+        if (!Trim(word).empty() && IsPalindrome(word))
             results_.middles_.push_back(static_cast<std::uint32_t>(i));
         const bool last = i + 1 == words_.size();
         if (last || i % kPollEvery == kPollEvery - 1) {
@@ -459,7 +470,9 @@ PalindromeFinder::End PalindromeFinder::Find(int wordCount, PalindromeSearchHook
     if (wordCount <= 1)
         return FindSingles(hooks);
     if (!indexed_) {
-        BuildIndex();
+        // A stop part-way leaves the index half built: it is built afresh next time.
+        if (!BuildIndex(hooks))
+            return End::Stopped;
         indexed_ = true;
     }
     if (wordCount == 2)

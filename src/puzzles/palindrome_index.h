@@ -115,7 +115,8 @@ class PalindromeFinder {
         std::size_t hi;
     };
 
-    void BuildIndex();
+    // False when Poll asked to stop part-way.
+    bool BuildIndex(PalindromeSearchHooks& hooks);
     void MarkPalindromes(std::uint32_t id, std::vector<std::uint32_t>& radius);
     // The ids ordered by their characters in `text` (fwd_ or bwd_), then by place.
     std::vector<std::uint32_t> SortedBy(const std::vector<char32_t>& text) const;

@@ -17,8 +17,6 @@ namespace {
 // A yield at most this often (milliseconds): the status bar and the panel are drawn at screen
 // rate, and a stop click is seen within a few of these.
 constexpr std::uint64_t kYieldIntervalMs = 8;
-// Polls between two readings of the clock.
-constexpr int kPollsPerClockReading = 8;
 // Result lines go to the panel in blocks of about this many bytes, or at the next yield.
 constexpr std::size_t kBlockBytes = 64 << 10;
 
@@ -136,14 +134,11 @@ class RunHooks : public PalindromeSearchHooks {
           lastYield_(sink.NowMs()) {}
 
     bool Poll() override {
-        if (--untilClock_ > 0)
-            return true;
-        untilClock_ = kPollsPerClockReading;
         const std::uint64_t now = sink_.NowMs();
         if (now - lastYield_ < kYieldIntervalMs)
             return true;
         YieldNow();
-        lastYield_ = now;
+        lastYield_ = sink_.NowMs();
         return !(pollsStop_ && sink_.StopRequested());
     }
 
@@ -158,6 +153,7 @@ class RunHooks : public PalindromeSearchHooks {
             const std::size_t bytes = RowBytes(words_, results_, run, k);
             if (textBytes_ + bytes > textLimit_) {
                 run.count = k;
+                found_ += k;
                 limitReached_ = true;
                 return false;
             }
@@ -187,12 +183,23 @@ class RunHooks : public PalindromeSearchHooks {
         blockBytes_ = 0;
     }
 
+    // The end of the search: the rows and the status of the last moment are shown.
+    void Finish() {
+        Flush();
+        ShowDueStatus();
+    }
+
     std::uint64_t found() const { return found_; }
     bool limitReached() const { return limitReached_; }
 
   private:
     void YieldNow() {
         Flush();
+        ShowDueStatus();
+        sink_.Yield();
+    }
+
+    void ShowDueStatus() {
         if (statusDue_) {
             statusDue_ = false;
             if (wordCount_ == 4) {
@@ -206,7 +213,6 @@ class RunHooks : public PalindromeSearchHooks {
             }
             sink_.SetStatus(status_);
         }
-        sink_.Yield();
     }
 
     const WordList& words_;
@@ -216,7 +222,6 @@ class RunHooks : public PalindromeSearchHooks {
     PalindromeSink& sink_;
     const bool pollsStop_;
     std::uint64_t lastYield_;
-    int untilClock_ = kPollsPerClockReading;
     LineList block_;
     std::size_t blockBytes_ = 0;
     std::string line_;
@@ -392,7 +397,7 @@ PalindromeOutcome PalindromeSearch(const PalindromeRequest& request, PalindromeS
     // The one-word search runs to its end whatever the user asks.
     RunHooks hooks(words, finder.results(), wordCount, request.textLimit, sink, wordCount > 1);
     const PalindromeFinder::End end = finder.Find(wordCount, hooks);
-    hooks.Flush();
+    hooks.Finish();
     const std::uint64_t finish = sink.NowMs();
     out.found = hooks.found();
 

@@ -31,7 +31,7 @@ void AppendCharacters(std::string_view text, std::vector<char32_t>& out);
 
 // Most bytes of result text one run keeps (the lines without their line ends). The panel holds
 // them, and the saved file is written from the same rows: about twice this at the end of a run.
-inline constexpr std::uint64_t kPalindromeTextLimit = 120ull << 20;
+inline constexpr std::uint64_t kPalindromeTextLimit = 100ull << 20;
 
 // The result lines of a search over a word list, in order, at most `textLimit` bytes of them:
 // what the page lists for `wordCount` words (1 to 4).

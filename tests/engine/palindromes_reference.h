@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "puzzles/palindrome_index.h"
 #include "puzzles/palindromes.h"
 
@@ -18,7 +19,7 @@ inline std::vector<std::string> LiteralPalindromes(const std::vector<std::string
     std::vector<std::string> lines;
     if (wordCount == 1) {
         for (const std::string& w : words) {
-            if (!w.empty() && IsPalindrome(w))
+            if (!Trim(w).empty() && IsPalindrome(w))
                 lines.push_back(w);
         }
         return lines;

@@ -81,6 +81,7 @@ std::vector<std::string> RandomWords(std::mt19937& rng) {
         }
         if (kind == 1) {
             const std::vector<std::string> odd = {"",
+                                                  " ",
                                                   "a",
                                                   "Ab",
                                                   "bA",
@@ -109,6 +110,27 @@ TEST(PalindromeSearches, EqualTheExhaustiveWalkOnRandomLists) {
     for (int round = 0; round < 400; ++round) {
         const std::vector<std::string> words = RandomWords(rng);
         for (int count = 1; count <= 4; ++count) {
+            ASSERT_EQ(Fast(words, count), LiteralPalindromes(words, count))
+                << "round " << round << ", " << count << " words";
+        }
+    }
+}
+
+// Longer lists over two letters: many words share their ends, so the lists of completions that
+// are kept once found (for texts with many candidates) are used again and again.
+TEST(PalindromeSearches, EqualTheExhaustiveWalkOnLongerLists) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::string> words;
+        for (int i = 0; i < (round == 0 ? 36 : 60); ++i) {
+            const int length = std::uniform_int_distribution<int>(1, 6)(rng);
+            std::string w;
+            for (int k = 0; k < length; ++k)
+                w.push_back(std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? 'B' : 'A');
+            words.push_back(w);
+        }
+        // The walk over every pair of middle words is slow: four words on the shorter list only.
+        for (int count = 2; count <= (round == 0 ? 4 : 3); ++count) {
             ASSERT_EQ(Fast(words, count), LiteralPalindromes(words, count))
                 << "round " << round << ", " << count << " words";
         }
