@@ -1,9 +1,10 @@
 // The palindrome finder on the real dictionaries, one to four words.
 //
-// BM_PalindromeSearch: the search alone over the loaded ENGLISH.DIC (the index built, every row
-// found and formatted as a line). BM_PalindromeRun: the whole run of the page without the
-// window: load, search, the lines handed to the panel, the result file written. Counters:
-// the number of palindromes and the megabytes of result text.
+// BM_PalindromeFind: the search alone over the loaded ENGLISH.DIC, the index built and every
+// row found, but no line made. BM_PalindromeSearch: the same with every row made a line.
+// BM_PalindromeRun: the whole run of the page without the window: load, search, the lines
+// handed to the panel, the result file written. Counters: the number of palindromes, the
+// megabytes of result text, and the middle words the finder keeps for its rows.
 //
 // LETTERLOOM_BENCH_DATA names a folder holding ENGLISH.DIC (and ENGLISH_SCRABBLE.DIC for the
 // bounded four-word run); without it the benchmarks are skipped. The runs write their files
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "puzzles/palindrome_index.h"
 #include "puzzles/palindromes.h"
 #include "wordlist/word_list.h"
 
@@ -52,15 +54,49 @@ const char* DataFolder(benchmark::State& state, std::string_view dictionary) {
     return folder;
 }
 
-void BM_PalindromeSearch(benchmark::State& state) {
-    const char* folder = DataFolder(state, kDefaultDictionary);
-    if (folder == nullptr)
-        return;
+WordList LoadEnglish(const char* folder) {
     WordList words;
     TagList tags;
     SilentContext quiet;
     std::string error;
     LoadDictionary(folder, kDefaultDictionary, words, tags, quiet, &error);
+    return words;
+}
+
+class CountingHooks : public PalindromeSearchHooks {
+  public:
+    bool Poll() override { return true; }
+    bool RunAdded(PalindromeRun& run) override {
+        rows += run.count;
+        return true;
+    }
+    std::uint64_t rows = 0;
+};
+
+void BM_PalindromeFind(benchmark::State& state) {
+    const char* folder = DataFolder(state, kDefaultDictionary);
+    if (folder == nullptr)
+        return;
+    const WordList words = LoadEnglish(folder);
+    std::uint64_t found = 0;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        PalindromeFinder finder(words);
+        CountingHooks hooks;
+        finder.Find(static_cast<int>(state.range(0)), hooks);
+        found = hooks.rows;
+        kept = finder.results().middles().size();
+    }
+    state.counters["palindromes"] = static_cast<double>(found);
+    state.counters["kept_words"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_PalindromeFind)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+void BM_PalindromeSearch(benchmark::State& state) {
+    const char* folder = DataFolder(state, kDefaultDictionary);
+    if (folder == nullptr)
+        return;
+    const WordList words = LoadEnglish(folder);
     const int count = static_cast<int>(state.range(0));
     std::size_t found = 0;
     std::size_t bytes = 0;

@@ -49,6 +49,8 @@ void WindowRun(benchmark::State& state, const std::string& dictionary, int words
     letterloom::FillDictionaryList(f, letterloom::ListDictionaries(data));
     f.show();
     QCoreApplication::processEvents();
+    QComboBox* dictionaries = f.DictionarySettings->Dictionaries;
+    dictionaries->setCurrentIndex(dictionaries->findText(QString::fromStdString(dictionary)));
     letterloom::InstallPalindromesTool(f);
     letterloom::SetPalindromeMessageBox([&](TForm1&, const QString& message) {
         state.SkipWithError(message.toStdString().c_str());

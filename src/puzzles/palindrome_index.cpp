@@ -11,9 +11,15 @@ namespace letterloom {
 
 namespace {
 
+constexpr char32_t kSmallChar = 0x180;
+
 // Past the last candidate range this long the completions of a text are kept once found: such
 // texts are short (a letter or two, or nothing) and come back for many outer pairs.
 constexpr std::size_t kCacheRange = 32;
+// The middle words of leftovers up to this long are kept for the next pair that leaves the same
+// over (nothing, a letter or two come back for thousands of pairs); longer ones are rare to
+// share and quick to find again.
+constexpr std::size_t kMemoChars = 4;
 // Inner loops call Poll after this many candidate words.
 constexpr std::size_t kPollEvery = 256;
 
@@ -27,25 +33,39 @@ bool TakesPartInPairs(std::string_view entry) {
     return !entry.empty() && IsUpperAsciiLetter(entry.front()) && IsUpperAsciiLetter(entry.back());
 }
 
-int PalindromeResults::RowWords(const PalindromeRun& run, std::uint32_t k,
-                                std::uint32_t* words) const {
-    int n = 0;
-    if (run.first != kNoWord)
-        words[n++] = run.first;
-    const std::size_t at = run.offset + std::size_t{k} * static_cast<std::size_t>(stride_);
-    for (int s = 0; s < stride_; ++s)
-        words[n++] = middles_[at + static_cast<std::size_t>(s)];
-    if (run.last != kNoWord)
-        words[n++] = run.last;
-    return n;
+void PalindromeResults::AddMiddleTexts(const WordList& words, std::size_t from) {
+    const auto stride = static_cast<std::size_t>(stride_);
+    for (std::size_t at = from; at < middles_.size(); at += stride) {
+        for (std::size_t s = 0; s < stride; ++s) {
+            if (s > 0)
+                middleText_.push_back(' ');
+            middleText_.append(words[middles_[at + s]]);
+        }
+        middleEnd_.push_back(middleText_.size());
+    }
 }
 
-std::size_t PalindromeFinder::KeyHash::operator()(const Key& key) const {
-    return std::hash<std::u32string_view>{}(key.text) ^
-           (static_cast<std::size_t>(key.side) * 0x9E3779B97F4A7C15ull);
+std::string_view PalindromeResults::MiddleText(const PalindromeRun& run, std::uint32_t k) const {
+    const std::size_t row = run.offset / static_cast<std::size_t>(stride_) + k;
+    const std::size_t begin = row == 0 ? 0 : middleEnd_[row - 1];
+    return std::string_view(middleText_).substr(begin, middleEnd_[row] - begin);
 }
 
-PalindromeFinder::PalindromeFinder(const WordList& words) : words_(words) {}
+bool PalindromeFinder::MemoKey(int side, std::u32string_view text, std::uint64_t& key) const {
+    if (text.size() > kMemoChars || text.size() * static_cast<std::size_t>(bitsPerChar_) > 56)
+        return false;
+    key = (static_cast<std::uint64_t>(text.size()) << 1) | static_cast<std::uint64_t>(side);
+    for (const char32_t c : text) {
+        const std::uint64_t rank = Rank(c);
+        if (rank == 0)
+            return false;  // characters no word has would all look alike
+        key = (key << bitsPerChar_) | rank;
+    }
+    return true;
+}
+
+PalindromeFinder::PalindromeFinder(const WordList& words, std::size_t mostPairs)
+    : words_(words), mostPairs_(std::max<std::size_t>(mostPairs, 1)) {}
 
 bool PalindromeFinder::PalindromeFrom(int kind, std::uint32_t id, std::uint32_t from) const {
     const std::size_t bit = std::size_t{start_[id]} + id + from;
@@ -112,39 +132,45 @@ void PalindromeFinder::MarkPalindromes(std::uint32_t id, std::vector<std::uint32
     }
 }
 
-std::vector<std::uint32_t> PalindromeFinder::SortedBy(const std::vector<char32_t>& text) const {
-    // Sorting by keys of the first characters packed into 64 bits (as ranks among the
-    // characters in use, 0 past a word's end) settles nearly every comparison with one integer
-    // comparison; equal keys compare the rest.
-    // Characters below kSmall are ranked through a table, the rare others by search.
-    constexpr char32_t kSmall = 0x180;
-    std::vector<std::uint32_t> smallRank(kSmall, 0);
-    std::vector<char32_t> large;
-    for (const char32_t c : text) {
-        if (c < kSmall)
-            smallRank[c] = 1;
+void PalindromeFinder::RankCharacters() {
+    // Characters below kSmallChar are ranked through a table, the rare others by search.
+    rankSmall_.assign(kSmallChar, 0);
+    rankLarge_.clear();
+    for (const char32_t c : fwd_) {
+        if (c < kSmallChar)
+            rankSmall_[c] = 1;
         else
-            large.push_back(c);
+            rankLarge_.push_back(c);
     }
-    std::sort(large.begin(), large.end());
-    large.erase(std::unique(large.begin(), large.end()), large.end());
+    std::sort(rankLarge_.begin(), rankLarge_.end());
+    rankLarge_.erase(std::unique(rankLarge_.begin(), rankLarge_.end()), rankLarge_.end());
     std::uint32_t ranks = 0;
-    for (char32_t c = 0; c < kSmall; ++c) {
-        if (smallRank[c] != 0)
-            smallRank[c] = ++ranks;
+    for (char32_t c = 0; c < kSmallChar; ++c) {
+        if (rankSmall_[c] != 0)
+            rankSmall_[c] = ++ranks;
     }
-    auto rankOf = [&](char32_t c) -> std::uint64_t {
-        if (c < kSmall)
-            return smallRank[c];
-        return ranks + 1 +
-               static_cast<std::uint64_t>(std::lower_bound(large.begin(), large.end(), c) -
-                                          large.begin());
-    };
-    const std::size_t symbols = ranks + large.size() + 1;
-    int bitsPerChar = 1;
-    while ((std::size_t{1} << bitsPerChar) < symbols && bitsPerChar < 32)
-        ++bitsPerChar;
-    const std::size_t packed = static_cast<std::size_t>(64 / bitsPerChar);
+    smallRanks_ = ranks;
+    const std::size_t symbols = ranks + rankLarge_.size() + 1;
+    bitsPerChar_ = 1;
+    while ((std::size_t{1} << bitsPerChar_) < symbols && bitsPerChar_ < 32)
+        ++bitsPerChar_;
+    packed_ = static_cast<std::uint32_t>(64 / bitsPerChar_);
+}
+
+std::uint64_t PalindromeFinder::Rank(char32_t c) const {
+    if (c < kSmallChar)
+        return rankSmall_[c];
+    const auto at = std::lower_bound(rankLarge_.begin(), rankLarge_.end(), c);
+    if (at == rankLarge_.end() || *at != c)
+        return 0;
+    return smallRanks_ + 1 + static_cast<std::uint64_t>(at - rankLarge_.begin());
+}
+
+void PalindromeFinder::Sort(Order& order, int kind) const {
+    // The first characters of every word, as ranks (0 past the word's end), packed into 64
+    // bits: nearly every comparison of the sort, and every step of a search while it is within
+    // those characters, is one integer comparison.
+    const std::vector<char32_t>& text = kind == 0 ? fwd_ : bwd_;
     struct Entry {
         std::uint64_t key;
         std::uint32_t id;
@@ -154,9 +180,8 @@ std::vector<std::uint32_t> PalindromeFinder::SortedBy(const std::vector<char32_t
     for (std::size_t id = 0; id < n; ++id) {
         std::uint64_t key = 0;
         const char32_t* chars = text.data() + start_[id];
-        for (std::size_t k = 0; k < packed; ++k) {
-            key = (key << bitsPerChar) | (k < len_[id] ? rankOf(chars[k]) : 0);
-        }
+        for (std::size_t k = 0; k < packed_; ++k)
+            key = (key << bitsPerChar_) | (k < len_[id] ? Rank(chars[k]) : 0);
         entries[id] = Entry{key, static_cast<std::uint32_t>(id)};
     }
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -167,10 +192,20 @@ std::vector<std::uint32_t> PalindromeFinder::SortedBy(const std::vector<char32_t
         const int c = ta.compare(tb);
         return c != 0 ? c < 0 : a.id < b.id;
     });
-    std::vector<std::uint32_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = entries[i].id;
-    return order;
+    order.kind = kind;
+    order.ids.resize(n);
+    order.keys.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order.ids[i] = entries[i].id;
+        order.keys[i] = entries[i].key;
+    }
+    std::size_t i = 0;
+    for (std::size_t l = 0; l < order.letters.size(); ++l) {
+        const std::size_t lo = i;
+        while (i < n && text[start_[order.ids[i]]] == U'A' + l)
+            ++i;
+        order.letters[l] = Range{lo, i};
+    }
 }
 
 bool PalindromeFinder::BuildIndex(PalindromeSearchHooks& hooks) {
@@ -211,22 +246,11 @@ bool PalindromeFinder::BuildIndex(PalindromeSearchHooks& hooks) {
     if (!hooks.Poll())
         return false;
 
-    byFwd_ = SortedBy(fwd_);
+    RankCharacters();
+    Sort(byFwd_, 0);
     if (!hooks.Poll())
         return false;
-    byBwd_ = SortedBy(bwd_);
-    auto letterRanges = [&](const std::vector<std::uint32_t>& sorted,
-                            const std::vector<char32_t>& text, std::array<Range, 26>& ranges) {
-        std::size_t i = 0;
-        for (std::size_t l = 0; l < ranges.size(); ++l) {
-            const std::size_t lo = i;
-            while (i < n && text[start_[sorted[i]]] == U'A' + l)
-                ++i;
-            ranges[l] = Range{lo, i};
-        }
-    };
-    letterRanges(byFwd_, fwd_, letterFwd_);
-    letterRanges(byBwd_, bwd_, letterBwd_);
+    Sort(byBwd_, 1);
     // By first letter A to Z, each letter's words in their place.
     std::array<std::size_t, 27> letterStart{};
     for (std::size_t id = 0; id < n; ++id)
@@ -240,28 +264,51 @@ bool PalindromeFinder::BuildIndex(PalindromeSearchHooks& hooks) {
     return hooks.Poll();
 }
 
-PalindromeFinder::Range PalindromeFinder::Narrow(const std::vector<std::uint32_t>& sorted, int kind,
-                                                 std::uint32_t k, char32_t c, Range range) const {
-    const std::vector<char32_t>& text = kind == 0 ? fwd_ : bwd_;
+PalindromeFinder::Range PalindromeFinder::Narrow(const Order& order, std::uint32_t k, char32_t c,
+                                                 Range range) const {
     // Every word of the range has more than k characters and shares the first k.
-    const auto first = sorted.begin() + static_cast<std::ptrdiff_t>(range.lo);
-    const auto last = sorted.begin() + static_cast<std::ptrdiff_t>(range.hi);
-    const auto from = std::partition_point(
-        first, last, [&](std::uint32_t id) { return text[start_[id] + k] < c; });
-    const auto to = std::partition_point(
-        from, last, [&](std::uint32_t id) { return text[start_[id] + k] <= c; });
-    return {static_cast<std::size_t>(from - sorted.begin()),
-            static_cast<std::size_t>(to - sorted.begin())};
+    std::size_t lo = range.lo;
+    std::size_t hi = range.hi;
+    auto split = [&](auto below) {
+        std::size_t first = lo;
+        std::size_t count = hi - lo;
+        while (count > 0) {
+            const std::size_t step = count / 2;
+            if (below(first + step)) {
+                first += step + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        return first;
+    };
+    if (k < packed_) {
+        const std::uint64_t rank = Rank(c);
+        if (rank == 0)
+            return {lo, lo};
+        const auto shift = static_cast<unsigned>((packed_ - 1 - k) * bitsPerChar_);
+        const std::uint64_t mask = (std::uint64_t{1} << bitsPerChar_) - 1;
+        const std::uint64_t* keys = order.keys.data();
+        lo = split([&](std::size_t i) { return ((keys[i] >> shift) & mask) < rank; });
+        hi = split([&](std::size_t i) { return ((keys[i] >> shift) & mask) <= rank; });
+        return {lo, hi};
+    }
+    const std::vector<char32_t>& text = order.kind == 0 ? fwd_ : bwd_;
+    const std::uint32_t* ids = order.ids.data();
+    lo = split([&](std::size_t i) { return text[start_[ids[i]] + k] < c; });
+    hi = split([&](std::size_t i) { return text[start_[ids[i]] + k] <= c; });
+    return {lo, hi};
 }
 
 template <class Shorter>
-PalindromeFinder::Range PalindromeFinder::Walk(const std::vector<std::uint32_t>& sorted, int kind,
-                                               std::u32string_view chars, Shorter&& shorter) const {
-    Range range{0, sorted.size()};
+PalindromeFinder::Range PalindromeFinder::Walk(const Order& order, std::u32string_view chars,
+                                               Shorter&& shorter) const {
+    Range range{0, order.ids.size()};
     for (std::uint32_t k = 0;; ++k) {
         // The words of exactly k characters come first in the range.
         std::size_t exact = range.lo;
-        while (exact < range.hi && len_[sorted[exact]] == k)
+        while (exact < range.hi && len_[order.ids[exact]] == k)
             ++exact;
         if (k >= 1 && exact > range.lo)
             shorter(k, Range{range.lo, exact});
@@ -271,26 +318,26 @@ PalindromeFinder::Range PalindromeFinder::Walk(const std::vector<std::uint32_t>&
         if (k == 0) {
             // Every word begins and ends with a letter A to Z.
             const char32_t c = chars[0];
-            const auto& letters = &sorted == &byFwd_ ? letterFwd_ : letterBwd_;
-            range = c >= U'A' && c <= U'Z' ? letters[c - U'A'] : Range{0, 0};
+            range = c >= U'A' && c <= U'Z' ? order.letters[c - U'A'] : Range{0, 0};
             continue;
         }
-        range = Narrow(sorted, kind, k, chars[k], range);
+        range = Narrow(order, k, chars[k], range);
     }
 }
 
 std::span<const std::uint32_t> PalindromeFinder::Completions(int side, const Text& s) {
     // S + m reads the same both ways when m's reversed letters continue S (side 0); side 1
     // looks at every word reversed, so there m's own letters must.
-    const std::vector<std::uint32_t>& sorted = side == 0 ? byBwd_ : byFwd_;
-    const int kind = side == 0 ? 1 : 0;
+    const Order& order = side == 0 ? byBwd_ : byFwd_;
+    const std::vector<std::uint32_t>& sorted = order.ids;
+    const int kind = order.kind;
     const std::u32string_view chars = View(s);
     const auto n = static_cast<std::uint32_t>(chars.size());
     std::vector<std::uint32_t>& out = completionScratch_;
     out.clear();
 
     // The shorter words mirror the start of S, whose rest must read the same both ways.
-    const Range longer = Walk(sorted, kind, chars, [&](std::uint32_t k, Range exact) {
+    const Range longer = Walk(order, chars, [&](std::uint32_t k, Range exact) {
         if (PalindromeFrom(s.kind, s.id, s.from + k))
             out.insert(out.end(), sorted.begin() + static_cast<std::ptrdiff_t>(exact.lo),
                        sorted.begin() + static_cast<std::ptrdiff_t>(exact.hi));
@@ -298,7 +345,7 @@ std::span<const std::uint32_t> PalindromeFinder::Completions(int side, const Tex
     // The longer words end with S reversed, and their start must read the same both ways.
     const bool cache = longer.hi - longer.lo > kCacheRange;
     if (cache) {
-        const auto found = completionCache_.find(Key{chars, side});
+        const auto found = completionCache_.find(RangeKey(side, n, longer));
         if (found != completionCache_.end())
             return {completionArena_.data() + found->second.offset, found->second.count};
     }
@@ -312,25 +359,37 @@ std::span<const std::uint32_t> PalindromeFinder::Completions(int side, const Tex
         return out;
     const Span span{completionArena_.size(), static_cast<std::uint32_t>(out.size())};
     completionArena_.insert(completionArena_.end(), out.begin(), out.end());
-    completionCache_.emplace(Key{chars, side}, span);
+    completionCache_.emplace(RangeKey(side, n, longer), span);
     return {completionArena_.data() + span.offset, span.count};
 }
 
-bool PalindromeFinder::PairCompletions(int side, const Text& s, std::vector<std::uint64_t>& out,
-                                       PalindromeSearchHooks& hooks) {
-    const std::vector<std::uint32_t>& sorted = side == 0 ? byBwd_ : byFwd_;
-    const int kind = side == 0 ? 1 : 0;
+PalindromeFinder::Collected PalindromeFinder::PairCompletions(int side, const Text& s,
+                                                              std::vector<std::uint64_t>& out,
+                                                              PalindromeSearchHooks& hooks) {
+    const Order& order = side == 0 ? byBwd_ : byFwd_;
+    const std::vector<std::uint32_t>& sorted = order.ids;
+    const int kind = order.kind;
     const std::u32string_view chars = View(s);
     const auto n = static_cast<std::uint32_t>(chars.size());
     out.clear();
+    bool truncated = false;
+    // Past the most pairs one list keeps, only the first ones in their order stay.
+    auto prune = [&] {
+        std::nth_element(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(mostPairs_),
+                         out.end());
+        out.resize(mostPairs_);
+        truncated = true;
+    };
     // On side 1 the words are looked at reversed: the word next to S is the inner one.
     auto add = [&](std::uint32_t nextToS, std::uint32_t other) {
         out.push_back(side == 0 ? Pack(nextToS, other) : Pack(other, nextToS));
+        if (out.size() >= mostPairs_ + mostPairs_ / 2)
+            prune();
     };
 
     // A shorter b mirrors the start of S; the rest of S followed by a must read the same both
     // ways.
-    const Range longer = Walk(sorted, kind, chars, [&](std::uint32_t k, Range exact) {
+    const Range longer = Walk(order, chars, [&](std::uint32_t k, Range exact) {
         const std::span<const std::uint32_t> as = Completions(side, Text{s.id, s.kind, s.from + k});
         for (std::size_t i = exact.lo; i < exact.hi; ++i) {
             for (const std::uint32_t a : as)
@@ -341,26 +400,29 @@ bool PalindromeFinder::PairCompletions(int side, const Text& s, std::vector<std:
     // ways, which is the rest of b's reversed letters followed by a on the other side.
     for (std::size_t i = longer.lo; i < longer.hi; ++i) {
         if ((i - longer.lo) % kPollEvery == kPollEvery - 1 && !hooks.Poll())
-            return false;
+            return Collected::Stopped;
         const std::uint32_t b = sorted[i];
         for (const std::uint32_t a :
              Completions(1 - side, Text{b, static_cast<std::uint8_t>(kind), n}))
             add(a, b);
     }
+    if (out.size() > mostPairs_)
+        prune();
     std::sort(out.begin(), out.end());
-    return true;
+    return truncated ? Collected::Truncated : Collected::All;
 }
 
 void PalindromeFinder::FittingLast(std::uint32_t w1, std::vector<std::uint32_t>& out) const {
     // The last words whose reversal starts w1 (the shorter ones and those as long) or is
     // started by it (the longer ones).
     out.clear();
-    const Range longer = Walk(byBwd_, 1, View(Text{w1, 0, 0}), [&](std::uint32_t, Range exact) {
-        out.insert(out.end(), byBwd_.begin() + static_cast<std::ptrdiff_t>(exact.lo),
-                   byBwd_.begin() + static_cast<std::ptrdiff_t>(exact.hi));
+    const std::vector<std::uint32_t>& sorted = byBwd_.ids;
+    const Range longer = Walk(byBwd_, View(Text{w1, 0, 0}), [&](std::uint32_t, Range exact) {
+        out.insert(out.end(), sorted.begin() + static_cast<std::ptrdiff_t>(exact.lo),
+                   sorted.begin() + static_cast<std::ptrdiff_t>(exact.hi));
     });
-    out.insert(out.end(), byBwd_.begin() + static_cast<std::ptrdiff_t>(longer.lo),
-               byBwd_.begin() + static_cast<std::ptrdiff_t>(longer.hi));
+    out.insert(out.end(), sorted.begin() + static_cast<std::ptrdiff_t>(longer.lo),
+               sorted.begin() + static_cast<std::ptrdiff_t>(longer.hi));
     std::sort(out.begin(), out.end());
 }
 
@@ -435,16 +497,21 @@ PalindromeFinder::End PalindromeFinder::FindWithMiddles(int wordCount,
             const std::uint32_t l2 = len_[w2];
             const int side = l2 <= l1 ? 0 : 1;
             const Text rest = side == 0 ? Text{w1, 0, l2} : Text{w2, 1, l1};
-            const Key key{View(rest), side};
-            auto found = middleCache_.find(key);
-            if (found == middleCache_.end()) {
-                Span span{middles.size(), 0};
+            std::uint64_t key = 0;
+            const bool memo = MemoKey(side, View(rest), key);
+            const auto known = memo ? middleCache_.find(key) : middleCache_.end();
+            Span span{middles.size(), 0};
+            Collected collected = Collected::All;
+            if (known != middleCache_.end()) {
+                span = known->second;
+            } else {
                 if (wordCount == 3) {
                     for (const std::uint32_t m : Completions(side, rest))
                         middles.push_back(pos_[m]);
                     span.count = static_cast<std::uint32_t>(middles.size() - span.offset);
                 } else {
-                    if (!PairCompletions(side, rest, pairs, hooks))
+                    collected = PairCompletions(side, rest, pairs, hooks);
+                    if (collected == Collected::Stopped)
                         return End::Stopped;
                     for (const std::uint64_t p : pairs) {
                         middles.push_back(pos_[static_cast<std::uint32_t>(p >> 32)]);
@@ -452,10 +519,14 @@ PalindromeFinder::End PalindromeFinder::FindWithMiddles(int wordCount,
                     }
                     span.count = static_cast<std::uint32_t>(pairs.size());
                 }
-                found = middleCache_.emplace(key, span).first;
+                results_.AddMiddleTexts(words_, span.offset);
+                if (memo)
+                    middleCache_.emplace(key, span);
             }
-            const Span span = found->second;
             if (span.count > 0 && !AddRun(pos_[w1], pos_[w2], span.offset, span.count, hooks))
+                return End::Bounded;
+            // A list cut short ends the search with it: what follows could not be listed.
+            if (collected == Collected::Truncated)
                 return End::Bounded;
             if (!hooks.Poll())
                 return End::Stopped;

@@ -34,18 +34,26 @@ struct PalindromeRun {
 // megabytes.
 class PalindromeResults {
   public:
+    // Middle words per row (for two words the second word, for one word the word itself).
     int stride() const { return stride_; }
+    const std::vector<std::uint32_t>& middles() const { return middles_; }
+    // Three and four words: the middle words of row k of a run, joined by blanks, put together
+    // once for every list that many outer pairs share.
+    bool HasMiddleTexts() const { return !middleEnd_.empty(); }
+    std::string_view MiddleText(const PalindromeRun& run, std::uint32_t k) const;
     const std::vector<PalindromeRun>& runs() const { return runs_; }
     std::uint64_t rows() const { return rows_; }
 
-    // The words of row k of `run`, in order; `words` must have room for four.
-    int RowWords(const PalindromeRun& run, std::uint32_t k, std::uint32_t* words) const;
-
   private:
     friend class PalindromeFinder;
+    // Joins the middle words of the rows of middles_ from `from` on.
+    void AddMiddleTexts(const WordList& words, std::size_t from);
+
     int stride_ = 1;
     std::vector<PalindromeRun> runs_;
     std::vector<std::uint32_t> middles_;
+    std::string middleText_;
+    std::vector<std::size_t> middleEnd_;  // per row of middles_: where its text ends
     std::uint64_t rows_ = 0;
 };
 
@@ -84,7 +92,12 @@ class PalindromeFinder {
         Stopped,    // Poll asked to stop
     };
 
-    explicit PalindromeFinder(const WordList& words);
+    // Most middle-word pairs one outer pair's list keeps (16 MB): a list this long meets the
+    // bound of the result text anyway, except on dictionaries made to break it (every text of
+    // one letter). A longer list is cut to its first pairs and ends the search (Bounded).
+    static constexpr std::size_t kMostPairs = 2'000'000;
+
+    explicit PalindromeFinder(const WordList& words, std::size_t mostPairs = kMostPairs);
 
     End Find(int wordCount, PalindromeSearchHooks& hooks);
     const PalindromeResults& results() const { return results_; }
@@ -97,14 +110,6 @@ class PalindromeFinder {
         std::uint8_t kind;
         std::uint32_t from;
     };
-    struct Key {
-        std::u32string_view text;
-        int side;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
     struct Span {
         std::size_t offset;
         std::uint32_t count;
@@ -114,12 +119,30 @@ class PalindromeFinder {
         std::size_t lo;
         std::size_t hi;
     };
+    // The ids sorted by their characters (kind 0) or reversed characters (kind 1), with the
+    // packed ranks of every word's first characters and the part of each first letter.
+    struct Order {
+        int kind = 0;
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint64_t> keys;
+        std::array<Range, 26> letters{};
+    };
+    // The texts of one length whose longer words are `range` of a side are the same text, so
+    // the side, the length and the range's start name it.
+    static std::uint64_t RangeKey(int side, std::uint32_t length, Range range) {
+        return (std::uint64_t{length} << 33) | (std::uint64_t(range.lo) << 1) |
+               static_cast<std::uint64_t>(side);
+    }
 
     // False when Poll asked to stop part-way.
     bool BuildIndex(PalindromeSearchHooks& hooks);
     void MarkPalindromes(std::uint32_t id, std::vector<std::uint32_t>& radius);
-    // The ids ordered by their characters in `text` (fwd_ or bwd_), then by place.
-    std::vector<std::uint32_t> SortedBy(const std::vector<char32_t>& text) const;
+    // Ranks the characters in use (1 on, in their order) and fits as many ranks into a key as
+    // 64 bits hold.
+    void RankCharacters();
+    std::uint64_t Rank(char32_t c) const;  // 0 for a character no word has
+    // Orders the ids by their characters of kind `kind` (0 fwd_, 1 bwd_), then by place.
+    void Sort(Order& order, int kind) const;
     std::size_t Size() const { return pos_.size(); }
     std::uint32_t Length(std::uint32_t id) const { return len_[id]; }
     const char32_t* Chars(int kind, std::uint32_t id) const {
@@ -128,30 +151,33 @@ class PalindromeFinder {
     // True when the characters of kind `kind` of word `id` from `from` on read the same
     // backwards.
     bool PalindromeFrom(int kind, std::uint32_t id, std::uint32_t from) const;
+    // The key of a short text of a side among the kept middle-word lists; false for a text
+    // whose lists are not kept.
+    bool MemoKey(int side, std::u32string_view text, std::uint64_t& key) const;
     std::u32string_view View(const Text& t) const {
         return {Chars(t.kind, t.id) + t.from, Length(t.id) - t.from};
     }
 
-    // The part of sorted[range] whose character k (of kind `kind`) is c; every word of the range
-    // has more than k characters and shares the first k.
-    Range Narrow(const std::vector<std::uint32_t>& sorted, int kind, std::uint32_t k, char32_t c,
-                 Range range) const;
-    // Walks `sorted` (an order by the characters of kind `kind`) along `chars`: calls
-    // shorter(k, range) with the words whose characters are exactly the first k of `chars`
-    // (k >= 1), and returns the words that continue past the whole of `chars`.
+    // The part of `range` of an order whose character k is c; every word of the range has more
+    // than k characters and shares the first k.
+    Range Narrow(const Order& order, std::uint32_t k, char32_t c, Range range) const;
+    // Walks an order along `chars`: calls shorter(k, range) with the words whose characters are
+    // exactly the first k of `chars` (k >= 1), and returns the words that continue past the
+    // whole of `chars`.
     template <class Shorter>
-    Range Walk(const std::vector<std::uint32_t>& sorted, int kind, std::u32string_view chars,
-               Shorter&& shorter) const;
+    Range Walk(const Order& order, std::u32string_view chars, Shorter&& shorter) const;
 
     // The words m (ids, ascending) for which S + m reads the same backwards, where on side 0 a
     // word is its own letters and on side 1 its reversed letters. Valid until the next call.
     std::span<const std::uint32_t> Completions(int side, const Text& s);
+    enum class Collected { All, Truncated, Stopped };
     // The middle-word pairs (a, b), packed as (a << 32) | b and ascending, that complete S:
     // on side 0 S + a + b reads the same backwards (S is the rest of the first word), on side 1
     // S + b + a does with every word reversed (S is the start of the last word, reversed), so
-    // that a is always the outer middle word. False when Poll asked to stop.
-    bool PairCompletions(int side, const Text& s, std::vector<std::uint64_t>& out,
-                         PalindromeSearchHooks& hooks);
+    // that a is always the outer middle word. At most mostPairs_, the first ones (Truncated
+    // when there were more); Stopped when Poll asked to stop.
+    Collected PairCompletions(int side, const Text& s, std::vector<std::uint64_t>& out,
+                              PalindromeSearchHooks& hooks);
     // The outer words w2 that fit `w1` (ids, ascending).
     void FittingLast(std::uint32_t w1, std::vector<std::uint32_t>& out) const;
 
@@ -162,28 +188,32 @@ class PalindromeFinder {
                 PalindromeSearchHooks& hooks);
 
     const WordList& words_;
+    const std::size_t mostPairs_;
     PalindromeResults results_;
     bool indexed_ = false;
 
-    std::vector<std::uint32_t> pos_;      // id -> place in the word list
-    std::vector<std::uint32_t> start_;    // id -> first character in fwd_ and bwd_
-    std::vector<std::uint32_t> len_;      // id -> characters
-    std::vector<char32_t> fwd_;           // every word's characters
-    std::vector<char32_t> bwd_;           // every word's characters reversed
-    std::vector<std::uint64_t> palFwd_;   // bit start_ + id + j: fwd from j on is a palindrome
-    std::vector<std::uint64_t> palBwd_;   // the same for bwd
-    std::vector<std::uint32_t> byFwd_;    // ids sorted by their characters
-    std::vector<std::uint32_t> byBwd_;    // ids sorted by their reversed characters
+    std::vector<std::uint32_t> pos_;        // id -> place in the word list
+    std::vector<std::uint32_t> start_;      // id -> first character in fwd_ and bwd_
+    std::vector<std::uint32_t> len_;        // id -> characters
+    std::vector<char32_t> fwd_;             // every word's characters
+    std::vector<char32_t> bwd_;             // every word's characters reversed
+    std::vector<std::uint64_t> palFwd_;     // bit start_ + id + j: fwd from j on is a palindrome
+    std::vector<std::uint64_t> palBwd_;     // the same for bwd
+    std::vector<std::uint32_t> rankSmall_;  // the rank of every small character, 0 unused
+    std::vector<char32_t> rankLarge_;       // the larger characters in use, ascending
+    std::uint32_t smallRanks_ = 0;
+    int bitsPerChar_ = 1;
+    std::uint32_t packed_ = 0;            // characters per key
+    Order byFwd_;                         // ids sorted by their characters
+    Order byBwd_;                         // ids sorted by their reversed characters
     std::vector<std::uint32_t> byFirst_;  // ids by first letter, then place
-    std::array<Range, 26> letterFwd_{};   // the part of byFwd_ of each first letter A to Z
-    std::array<Range, 26> letterBwd_{};   // and of byBwd_
 
-    // Completions of texts with many candidates, kept once found.
-    std::unordered_map<Key, Span, KeyHash> completionCache_;
+    // Completions of texts with many candidates, kept once found, by RangeKey.
+    std::unordered_map<std::uint64_t, Span> completionCache_;
     std::vector<std::uint32_t> completionArena_;
     std::vector<std::uint32_t> completionScratch_;
-    // Middle-word lists already stored in results_.middles_, by what they complete.
-    std::unordered_map<Key, Span, KeyHash> middleCache_;
+    // Middle-word lists already stored in results_.middles_, by MemoKey of what they complete.
+    std::unordered_map<std::uint64_t, Span> middleCache_;
 };
 
 }  // namespace letterloom

@@ -1,7 +1,6 @@
 #include "puzzles/palindromes.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <system_error>
 
@@ -97,27 +96,55 @@ std::string LimitLine(std::uint64_t limit) {
            " MB of results; the list is not complete.";
 }
 
-// One row of results as a line: its words separated by single blanks.
-void AppendRow(const WordList& words, const PalindromeResults& results, const PalindromeRun& run,
-               std::uint32_t k, std::string& out) {
-    std::array<std::uint32_t, 4> ids{};
-    const int n = results.RowWords(run, k, ids.data());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            out.push_back(' ');
-        out.append(words[ids[static_cast<std::size_t>(i)]]);
+// The rows of one run as lines: their words separated by single blanks. The outer words are
+// the same in every row, so they are put together once.
+class RowText {
+  public:
+    RowText(const WordList& words, const PalindromeResults& results, const PalindromeRun& run)
+        : words_(words),
+          results_(results),
+          middles_(results.middles()),
+          stride_(results.stride()),
+          run_(run) {
+        if (run.first != kNoWord) {
+            prefix_.assign(words[run.first]);
+            prefix_.push_back(' ');
+        }
+        if (run.last != kNoWord) {
+            suffix_.push_back(' ');
+            suffix_.append(words[run.last]);
+        }
     }
-}
 
-std::size_t RowBytes(const WordList& words, const PalindromeResults& results,
-                     const PalindromeRun& run, std::uint32_t k) {
-    std::array<std::uint32_t, 4> ids{};
-    const int n = results.RowWords(run, k, ids.data());
-    std::size_t bytes = static_cast<std::size_t>(n - 1);
-    for (int i = 0; i < n; ++i)
-        bytes += words[ids[static_cast<std::size_t>(i)]].size();
-    return bytes;
-}
+    void Append(std::uint32_t k, std::string& out) const {
+        out.append(prefix_);
+        if (results_.HasMiddleTexts()) {
+            out.append(results_.MiddleText(run_, k));
+            out.append(suffix_);
+            return;
+        }
+        const std::uint32_t* middle = Middle(k);
+        for (int s = 0; s < stride_; ++s) {
+            if (s > 0)
+                out.push_back(' ');
+            out.append(words_[middle[s]]);
+        }
+        out.append(suffix_);
+    }
+
+  private:
+    const std::uint32_t* Middle(std::uint32_t k) const {
+        return middles_.data() + run_.offset + std::size_t{k} * static_cast<std::size_t>(stride_);
+    }
+
+    const WordList& words_;
+    const PalindromeResults& results_;
+    const std::vector<std::uint32_t>& middles_;
+    const int stride_;
+    const PalindromeRun& run_;
+    std::string prefix_;
+    std::string suffix_;
+};
 
 // The search's side of a run: yields at screen rate with the status of the moment, passes the
 // rows found to the panel in blocks and ends the search at the bound.
@@ -149,8 +176,11 @@ class RunHooks : public PalindromeSearchHooks {
     }
 
     bool RunAdded(PalindromeRun& run) override {
+        const RowText rows(words_, results_, run);
         for (std::uint32_t k = 0; k < run.count; ++k) {
-            const std::size_t bytes = RowBytes(words_, results_, run, k);
+            line_.clear();
+            rows.Append(k, line_);
+            const std::size_t bytes = line_.size();
             if (textBytes_ + bytes > textLimit_) {
                 run.count = k;
                 found_ += k;
@@ -158,8 +188,6 @@ class RunHooks : public PalindromeSearchHooks {
                 return false;
             }
             textBytes_ += bytes;
-            line_.clear();
-            AppendRow(words_, results_, run, k, line_);
             block_.push_back(line_);
             blockBytes_ += bytes;
         }
@@ -190,6 +218,7 @@ class RunHooks : public PalindromeSearchHooks {
     }
 
     std::uint64_t found() const { return found_; }
+    std::uint64_t textBytes() const { return textBytes_; }
     bool limitReached() const { return limitReached_; }
 
   private:
@@ -238,8 +267,9 @@ class RunHooks : public PalindromeSearchHooks {
 // The result file: the title (none for four words), the language, an empty line, the rows and,
 // when the bound was met, the line that says so.
 bool SaveResults(const std::filesystem::path& path, const WordList& words,
-                 const PalindromeResults& results, int wordCount, std::string_view language,
-                 std::uint64_t textLimit, bool limitReached, std::string& error) {
+                 const PalindromeResults& results, std::uint64_t textBytes, int wordCount,
+                 std::string_view language, std::uint64_t textLimit, bool limitReached,
+                 std::string& error) {
     std::vector<std::string> head;
     if (wordCount <= 3)
         head.push_back(TitleLine(wordCount));
@@ -248,19 +278,16 @@ bool SaveResults(const std::filesystem::path& path, const WordList& words,
     const std::string tail = limitReached ? LimitLine(textLimit) : std::string();
     std::string bytes;
     try {
-        std::size_t size = tail.empty() ? 0 : tail.size() + 2;
+        std::size_t size = (tail.empty() ? 0 : tail.size() + 2) + textBytes + 2 * results.rows();
         for (const std::string& line : head)
             size += line.size() + 2;
-        for (const PalindromeRun& run : results.runs()) {
-            for (std::uint32_t k = 0; k < run.count; ++k)
-                size += RowBytes(words, results, run, k) + 2;
-        }
         bytes.reserve(size);
         for (const std::string& line : head)
             bytes.append(line).append("\r\n");
         for (const PalindromeRun& run : results.runs()) {
+            const RowText rows(words, results, run);
             for (std::uint32_t k = 0; k < run.count; ++k) {
-                AppendRow(words, results, run, k, bytes);
+                rows.Append(k, bytes);
                 bytes.append("\r\n");
             }
         }
@@ -339,9 +366,10 @@ std::vector<std::string> FindPalindromeLines(const WordList& words, int wordCoun
     std::vector<std::string> lines;
     lines.reserve(finder.results().rows());
     for (const PalindromeRun& run : finder.results().runs()) {
+        const RowText rows(words, finder.results(), run);
         for (std::uint32_t k = 0; k < run.count; ++k) {
             std::string line;
-            AppendRow(words, finder.results(), run, k, line);
+            rows.Append(k, line);
             lines.push_back(std::move(line));
         }
     }
@@ -411,7 +439,8 @@ PalindromeOutcome PalindromeSearch(const PalindromeRequest& request, PalindromeS
         return out;
     }
 
-    out.limitReached = hooks.limitReached();
+    // The finder also ends at a bound of its own: a list of middle words too long to keep.
+    out.limitReached = hooks.limitReached() || end == PalindromeFinder::End::Bounded;
     sink.SetStatus("Search completed");
     if (out.limitReached)
         sink.LogOutcome(LimitLine(request.textLimit));
@@ -420,7 +449,7 @@ PalindromeOutcome PalindromeSearch(const PalindromeRequest& request, PalindromeS
     out.end = PalindromeOutcome::End::Completed;
     if (request.saveResults) {
         sink.Yield();
-        if (SaveResults(out.file, words, finder.results(), wordCount,
+        if (SaveResults(out.file, words, finder.results(), hooks.textBytes(), wordCount,
                         LanguageName(request.dictionary), request.textLimit, out.limitReached,
                         error)) {
             sink.ResultFileSaved(out.file);

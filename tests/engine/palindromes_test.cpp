@@ -9,6 +9,7 @@
 
 #include "engine/palindromes_reference.h"
 #include "engine/temp_folder.h"
+#include "puzzles/palindrome_index.h"
 
 namespace letterloom {
 namespace {
@@ -135,6 +136,34 @@ TEST(PalindromeSearches, EqualTheExhaustiveWalkOnLongerLists) {
                 << "round " << round << ", " << count << " words";
         }
     }
+}
+
+class KeepAll : public PalindromeSearchHooks {
+  public:
+    bool Poll() override { return true; }
+    bool RunAdded(PalindromeRun&) override { return true; }
+};
+
+// A list of middle-word pairs longer than the finder keeps: its first pairs in their order are
+// listed, and the search ends there.
+TEST(PalindromeSearches, AListOfMiddlePairsTooLongToKeepEndsTheSearch) {
+    const std::vector<std::string> words = {"A", "AA", "AAA", "AAAA", "AAAAA", "AAAAAA"};
+    const LineList list = LineList::FromVector(words);
+    PalindromeFinder finder(list, 10);
+    KeepAll hooks;
+    EXPECT_EQ(finder.Find(4, hooks), PalindromeFinder::End::Bounded);
+    const PalindromeResults& results = finder.results();
+    std::vector<std::string> lines;
+    for (const PalindromeRun& run : results.runs()) {
+        for (std::uint32_t k = 0; k < run.count; ++k) {
+            lines.push_back(std::string(list[run.first]) + " " +
+                            std::string(results.MiddleText(run, k)) + " " +
+                            std::string(list[run.last]));
+        }
+    }
+    std::vector<std::string> first = LiteralPalindromes(words, 4);
+    first.resize(10);
+    EXPECT_EQ(lines, first);
 }
 
 }  // namespace
