@@ -18,6 +18,8 @@ namespace {
 constexpr std::uint64_t kYieldIntervalMs = 8;
 // Result lines go to the panel in blocks of about this many bytes, or at the next yield.
 constexpr std::size_t kBlockBytes = 64 << 10;
+// Rows added between two polls while one pair's rows are listed.
+constexpr std::uint32_t kRowsPerPoll = 4096;
 
 // Length of the well-formed UTF-8 sequence at p (at most `left` bytes), 0 when there is none.
 std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
@@ -46,8 +48,7 @@ bool AllAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The characters of a text: its bytes when they are ASCII, else its decoded characters (in a
-// buffer of the caller's, reused from one call to the next).
+// The decoded characters of a text, in a buffer of the caller's.
 std::u32string_view Characters(std::string_view text, std::vector<char32_t>& buffer) {
     buffer.clear();
     AppendCharacters(text, buffer);
@@ -190,6 +191,17 @@ class RunHooks : public PalindromeSearchHooks {
             textBytes_ += bytes;
             block_.push_back(line_);
             blockBytes_ += bytes;
+            // A long list of rows for one pair yields on the way, and can be stopped.
+            if (k % kRowsPerPoll == kRowsPerPoll - 1) {
+                if (blockBytes_ >= kBlockBytes)
+                    Flush();
+                if (!Poll()) {
+                    run.count = k + 1;
+                    found_ += run.count;
+                    stopSeen_ = true;
+                    return false;
+                }
+            }
         }
         found_ += run.count;
         // The two- and three-word searches show their progress with every hit.
@@ -220,6 +232,8 @@ class RunHooks : public PalindromeSearchHooks {
     std::uint64_t found() const { return found_; }
     std::uint64_t textBytes() const { return textBytes_; }
     bool limitReached() const { return limitReached_; }
+    // True when a stop was seen while rows were added.
+    bool stopSeen() const { return stopSeen_; }
 
   private:
     void YieldNow() {
@@ -258,6 +272,7 @@ class RunHooks : public PalindromeSearchHooks {
     std::uint64_t textBytes_ = 0;
     std::uint64_t found_ = 0;
     bool limitReached_ = false;
+    bool stopSeen_ = false;
     bool statusDue_ = false;
     int hitPercent_ = 0;
     std::uint32_t pairFirst_ = 0;
@@ -429,7 +444,7 @@ PalindromeOutcome PalindromeSearch(const PalindromeRequest& request, PalindromeS
     const std::uint64_t finish = sink.NowMs();
     out.found = hooks.found();
 
-    if (end == PalindromeFinder::End::Stopped) {
+    if (end == PalindromeFinder::End::Stopped || hooks.stopSeen()) {
         sink.Log("");
         sink.LogOutcome("Search aborted");
         sink.SetStatus("Search aborted");

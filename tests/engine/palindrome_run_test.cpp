@@ -175,6 +175,24 @@ TEST_F(PalindromeRun, AStopEndsTheSearchWithoutAFile) {
     EXPECT_TRUE(sink.saved.empty());
 }
 
+TEST_F(PalindromeRun, AStopIsSeenWhileOnePairsLongListIsListed) {
+    // A to 70 A: the pair (A, A) alone has 70 * 70 pairs of middle words.
+    Strings words;
+    for (int n = 1; n <= 70; ++n)
+        words.push_back(std::string(static_cast<std::size_t>(n), 'A'));
+    Dictionary("ENGLISH.DIC", words);
+    sink.onYield = [](FakePalindromeSink& s) {
+        if (s.panel.size() > 4)
+            s.stop = true;
+    };
+    const PalindromeOutcome out = Run(4);
+    ASSERT_EQ(out.end, PalindromeOutcome::End::Stopped);
+    EXPECT_GE(out.found, 4096u);
+    EXPECT_LT(out.found, 4900u);
+    EXPECT_EQ(sink.panel.size(), 4 + out.found + 3);
+    EXPECT_EQ(sink.panel[sink.panel.size() - 2], "Search aborted");
+}
+
 TEST_F(PalindromeRun, TheOneWordSearchIgnoresAStop) {
     Dictionary("ENGLISH.DIC", {"A", "B", "AB", "BOB"});
     sink.onYield = [](FakePalindromeSink& s) { s.stop = true; };
