@@ -184,14 +184,37 @@ void PalindromeFinder::Sort(Order& order, int kind) const {
             key = (key << bitsPerChar_) | (k < len_[id] ? Rank(chars[k]) : 0);
         entries[id] = Entry{key, static_cast<std::uint32_t>(id)};
     }
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        const std::u32string_view ta(text.data() + start_[a.id], len_[a.id]);
-        const std::u32string_view tb(text.data() + start_[b.id], len_[b.id]);
-        const int c = ta.compare(tb);
-        return c != 0 ? c < 0 : a.id < b.id;
-    });
+    // By key: a stable radix sort a byte at a time (skipping the bytes every key shares), so
+    // equal keys stay in id order; then the rare runs of equal keys by their whole text.
+    std::vector<Entry> spare(n);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> count{};
+        for (const Entry& e : entries)
+            ++count[((e.key >> shift) & 0xFF) + 1];
+        if (std::any_of(count.begin(), count.end(), [&](std::size_t c) { return c == n; }))
+            continue;
+        for (std::size_t b = 1; b < count.size(); ++b)
+            count[b] += count[b - 1];
+        for (const Entry& e : entries)
+            spare[count[(e.key >> shift) & 0xFF]++] = e;
+        entries.swap(spare);
+    }
+    for (std::size_t lo = 0; lo < n;) {
+        std::size_t hi = lo + 1;
+        while (hi < n && entries[hi].key == entries[lo].key)
+            ++hi;
+        if (hi - lo > 1) {
+            std::stable_sort(
+                entries.begin() + static_cast<std::ptrdiff_t>(lo),
+                entries.begin() + static_cast<std::ptrdiff_t>(hi),
+                [&](const Entry& a, const Entry& b) {
+                    const std::u32string_view ta(text.data() + start_[a.id], len_[a.id]);
+                    const std::u32string_view tb(text.data() + start_[b.id], len_[b.id]);
+                    return ta < tb;
+                });
+        }
+        lo = hi;
+    }
     order.kind = kind;
     order.ids.resize(n);
     order.keys.resize(n);
@@ -247,10 +270,8 @@ bool PalindromeFinder::BuildIndex(PalindromeSearchHooks& hooks) {
         return false;
 
     RankCharacters();
-    Sort(byFwd_, 0);
-    if (!hooks.Poll())
-        return false;
     Sort(byBwd_, 1);
+    byFwd_ = Order();
     // By first letter A to Z, each letter's words in their place.
     std::array<std::size_t, 27> letterStart{};
     for (std::size_t id = 0; id < n; ++id)
@@ -548,6 +569,12 @@ PalindromeFinder::End PalindromeFinder::Find(int wordCount, PalindromeSearchHook
     }
     if (wordCount == 2)
         return FindPairs(hooks);
+    // Only the middle words of the longer searches are looked up by their own letters.
+    if (byFwd_.ids.size() != Size()) {
+        Sort(byFwd_, 0);
+        if (!hooks.Poll())
+            return End::Stopped;
+    }
     return FindWithMiddles(std::min(wordCount, 4), hooks);
 }
 

@@ -204,7 +204,7 @@ class PalindromeFinder {
     std::uint32_t smallRanks_ = 0;
     int bitsPerChar_ = 1;
     std::uint32_t packed_ = 0;            // characters per key
-    Order byFwd_;                         // ids sorted by their characters
+    Order byFwd_;                         // ids sorted by their characters (3, 4 words)
     Order byBwd_;                         // ids sorted by their reversed characters
     std::vector<std::uint32_t> byFirst_;  // ids by first letter, then place
 
