@@ -1,7 +1,8 @@
 // The palindrome finder through the real window on the offscreen platform: from the click on
 // palindromesplay to every result in RichEdit2, painted, and the result file saved. Counters:
 // the palindromes found and the peak memory of the process (ru_maxrss, so run one benchmark
-// per process for a figure of its own, e.g. --benchmark_filter=BM_WindowRun/4).
+// per process for a figure of its own, e.g. --benchmark_filter=BM_WindowRun/4/).
+// BM_WindowStop: how long after a stop click a four-word search has ended.
 //
 // LETTERLOOM_BENCH_DATA names a folder holding ENGLISH.DIC (and ENGLISH_SCRABBLE.DIC for the
 // bounded four-word run); the runs work in a temporary copy of the dictionary.
@@ -11,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +38,10 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void WindowRun(benchmark::State& state, const std::string& dictionary, int words) {
+// `stopAfterMs` > 0: a stop click that long after the start; the time from that click to the
+// end of the run is the counter stop_ms.
+void WindowRun(benchmark::State& state, const std::string& dictionary, int words,
+               int stopAfterMs = 0) {
     const char* source = std::getenv("LETTERLOOM_BENCH_DATA");
     if (source == nullptr || letterloom::ResolveDictionaryFile(source, dictionary).empty()) {
         state.SkipWithError(("set LETTERLOOM_BENCH_DATA to a folder with " + dictionary).c_str());
@@ -58,14 +64,27 @@ void WindowRun(benchmark::State& state, const std::string& dictionary, int words
     f.tabbednotebook1->setCurrentIndex(f.tabbednotebook1->indexOf(f.RichEdit2->parentWidget()));
     f.ComboBox2->setCurrentIndex(words - 1);
     qsizetype lines = 0;
+    QElapsedTimer sinceStop;
+    double stopMs = 0;
     for (auto _ : state) {
+        if (stopAfterMs > 0) {
+            QTimer::singleShot(stopAfterMs, [&] {
+                sinceStop.start();
+                f.palindromesplay->click();
+            });
+        }
         f.palindromesplay->click();
+        if (stopAfterMs > 0)
+            stopMs = static_cast<double>(sinceStop.nsecsElapsed()) / 1e6;
         // The panel's last pass: the scroll range and the newest lines painted.
         QCoreApplication::processEvents();
         f.RichEdit2->repaint();
         lines = f.RichEdit2->lineCount();
     }
-    state.counters["palindromes"] = static_cast<double>(lines - 7);
+    if (stopAfterMs > 0)
+        state.counters["stop_ms"] = stopMs;
+    else
+        state.counters["palindromes"] = static_cast<double>(lines - 7);
     state.counters["peak_MB"] = PeakMegabytes();
     letterloom::SetPalindromeMessageBox({});
 }
@@ -79,6 +98,12 @@ void BM_WindowRunScrabbleFourWords(benchmark::State& state) {
     WindowRun(state, "ENGLISH_SCRABBLE.DIC", 4);
 }
 BENCHMARK(BM_WindowRunScrabbleFourWords)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A stop click in the middle of a four-word search on ENGLISH_SCRABBLE.DIC, at 0.1 s to 0.9 s.
+void BM_WindowStop(benchmark::State& state) {
+    WindowRun(state, "ENGLISH_SCRABBLE.DIC", 4, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_WindowStop)->DenseRange(100, 900, 200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
