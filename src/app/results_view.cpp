@@ -93,6 +93,20 @@ void ResultsView::appendLine(std::string_view utf8) {
     changed();
 }
 
+void ResultsView::appendLines(const LineList& lines) {
+    if (lines.empty())
+        return;
+    // One line at a time: the list grows geometrically, where reserving for every block would
+    // copy the whole list again each time.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        lines_.push_back(line);
+        if (!maxLineDirty_)
+            maxLineBytes_ = std::max(maxLineBytes_, line.size());
+    }
+    changed();
+}
+
 void ResultsView::appendLine(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     appendLine(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));

@@ -27,7 +27,8 @@ class ResultsView : public QAbstractScrollArea {
     void clear();
     void appendLine(std::string_view utf8);  // one line at the end
     void appendLine(const QString& text);
-    void setLines(LineList lines);  // replaces all lines; takes over the buffer
+    void appendLines(const LineList& lines);  // a block of lines at the end
+    void setLines(LineList lines);            // replaces all lines; takes over the buffer
     void setLines(const QStringList& lines);
     const LineList& lines() const;
     qsizetype lineCount() const;

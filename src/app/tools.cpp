@@ -3,6 +3,7 @@
 #include "anagram_tool.h"
 #include "dictionary_tools.h"
 #include "jumble_tool.h"
+#include "palindromes_tool.h"
 #include "phone_tool.h"
 #include "rhyming_tool.h"
 #include "word_search_tool.h"
@@ -16,6 +17,7 @@ void InstallTools(TForm1& window) {
     InstallWordSearchTool(window);
     InstallRhymingTool(window);
     InstallDictionaryTools(window);
+    InstallPalindromesTool(window);
 }
 
 }  // namespace letterloom
