@@ -100,6 +100,8 @@ void ResultsView::appendLines(const LineList& lines) {
     // copy the whole list again each time.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
+        if (textLength_ >= 0)
+            textLength_ += (lines_.empty() ? 0 : 1) + Utf16Length(line);
         lines_.push_back(line);
         if (!maxLineDirty_)
             maxLineBytes_ = std::max(maxLineBytes_, line.size());

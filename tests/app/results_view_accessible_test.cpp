@@ -186,6 +186,18 @@ TEST(ResultsViewAccessible, OffsetsHoldAcrossManyLinesAppendsAndBrokenText) {
     EXPECT_EQ(
         text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end),
         "LAST");
+
+    // Blocks of lines, as the palindrome search appends them, keep the length right as well.
+    LineList block;
+    block.push_back("BLOCK ONE");
+    block.push_back("\xC3\x89T\xC3\x89");
+    view.appendLines(block);
+    EXPECT_EQ(text->characterCount(), text->text(0, -1).size());
+    EXPECT_TRUE(
+        text->text(0, -1).endsWith(QString::fromUtf8("\nLAST\nBLOCK ONE\n\xC3\x89T\xC3\x89")));
+    EXPECT_EQ(
+        text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end),
+        QString::fromUtf8("\xC3\x89T\xC3\x89"));
 }
 
 TEST(ResultsViewAccessible, CaretAndSelectionFollowTheClientAndTheView) {
