@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "anagram/rarity_order.h"
+#include "anagram/work_split.h"
 #include "common/strings.h"
 
 namespace letterloom {
@@ -117,8 +118,12 @@ class Tables {
         const std::uint32_t* end = nullptr;
     };
 
-    Tables(const WordList& words, const PhraseLetters& phrase, int wordsWanted)
-        : n(words.size()), maxWords(std::clamp(wordsWanted, 1, 5)), phraseLength(phrase.length) {
+    // `workers` threads may share the building.
+    Tables(const WordList& words, const PhraseLetters& phrase, int wordsWanted, int workers)
+        : n(words.size()),
+          maxWords(std::clamp(wordsWanted, 1, 5)),
+          phraseLength(phrase.length),
+          workers_(workers) {
         Prepare(words, phrase);
     }
 
@@ -170,6 +175,15 @@ class Tables {
             return false;
         const std::vector<std::uint64_t>& bits = withPairs ? anyAt : singleAt;
         return ((bits[static_cast<std::size_t>(rem.index / 64)] >> (rem.index % 64)) & 1) == 0;
+    }
+
+    // True when no word and no pair with exactly the letters `rem` begins at position `from` or
+    // later (direct tables; otherwise false).
+    bool NoneFrom(const Remainder& rem, std::uint32_t from) const {
+        if (!direct)
+            return false;
+        const Starts& at = directStart[static_cast<std::size_t>(rem.index)];
+        return at.lastSingle < from && at.lastPair < from;
     }
 
     // The words whose letters are exactly `rem`.
@@ -273,6 +287,9 @@ class Tables {
     struct Starts {
         std::uint32_t single = 0;
         std::uint32_t pair = 0;
+        // The last word, and the first word of the last pair, of the combination (0: none).
+        std::uint32_t lastSingle = 0;
+        std::uint32_t lastPair = 0;
     };
 
     void Prepare(const WordList& words, const PhraseLetters& phrase) {
@@ -378,6 +395,12 @@ class Tables {
             BuildPairs();
         if (direct) {
             const std::size_t combos = directStart.size() - 1;
+            for (std::size_t g = 0; g < combos; ++g) {
+                Starts& at = directStart[g];
+                const Starts& next = directStart[g + 1];
+                at.lastSingle = next.single > at.single ? members[next.single - 1] : 0;
+                at.lastPair = next.pair > at.pair ? pairs[2 * std::size_t{next.pair - 1}] : 0;
+            }
             singleAt.assign((combos + 63) / 64, 0);
             anyAt.assign((combos + 63) / 64, 0);
             for (std::size_t g = 0; g < combos; ++g) {
@@ -516,7 +539,51 @@ class Tables {
         std::vector<std::uint32_t> slots;
         std::size_t mask = 0;
         std::vector<std::uint8_t> pairLengths;
-        for (std::size_t x = 0; x < count; ++x) {
+        if (direct && useSets) {
+            // The partners of each first word are the bits of its followers' set; the parts of
+            // the first words are cut so that each has about as many candidates to try.
+            const int parts = PartsFor(count, workers_, 256);
+            std::vector<std::vector<Found>> partFound(static_cast<std::size_t>(parts));
+            std::vector<std::size_t> partStart(static_cast<std::size_t>(parts) + 1, count);
+            for (int k = 0; k < parts; ++k) {
+                const double share = 1.0 - static_cast<double>(k) / parts;
+                partStart[static_cast<std::size_t>(k)] =
+                    static_cast<std::size_t>(static_cast<double>(count) * (1.0 - std::sqrt(share)));
+            }
+            std::atomic<bool> tooMany{false};
+            RunParts(parts, [&](int part) {
+                std::vector<Found>& mine = partFound[static_cast<std::size_t>(part)];
+                std::vector<std::uint32_t> followers;
+                const std::size_t last = partStart[static_cast<std::size_t>(part) + 1];
+                for (std::size_t x = partStart[static_cast<std::size_t>(part)]; x < last; ++x) {
+                    const std::uint32_t a = fitting[x];
+                    if (length[a] == phraseLength)
+                        continue;
+                    Followers(x, followers);
+                    for (std::uint32_t y : followers) {
+                        const std::uint32_t b = fitting[y];
+                        if (length[b] == 0)
+                            continue;
+                        mine.push_back({a, b, static_cast<std::uint32_t>(index[a] + index[b])});
+                    }
+                    if (mine.size() > kMaxPairs || tooMany.load(std::memory_order_relaxed)) {
+                        tooMany.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                }
+            });
+            std::size_t total = 0;
+            for (const std::vector<Found>& part : partFound)
+                total += part.size();
+            if (tooMany.load() || total > kMaxPairs)
+                return;  // too many to hold: the last two words are scanned for instead
+            found.reserve(total);
+            for (std::vector<Found>& part : partFound) {
+                found.insert(found.end(), part.begin(), part.end());
+                std::vector<Found>().swap(part);
+            }
+        }
+        for (std::size_t x = 0; x < count && !(direct && useSets); ++x) {
             const std::uint32_t a = fitting[x];
             if (length[a] == phraseLength)
                 continue;  // complete alone: never extended
@@ -615,6 +682,7 @@ class Tables {
         return true;
     }
 
+    int workers_ = 1;
     bool direct = false;
     // Direct tables: where the words and the pairs of each letter combination begin.
     std::vector<Starts> directStart;
@@ -946,7 +1014,7 @@ class Walker {
     // one-word completions and the pairs that make up `rem`, in ascending order of positions.
     void LastTwoByPairs(int chosen, const Remainder& rem, std::uint32_t from) {
         ++work_;
-        if (t_.NoneAt(rem, true))
+        if (t_.NoneAt(rem, true) || t_.NoneFrom(rem, from))
             return;
         const auto at = static_cast<std::size_t>(chosen);
         auto [single, singleEnd] = t_.Singles(rem);
@@ -1508,7 +1576,8 @@ template <unsigned LaneBits, unsigned W>
 void RunSearch(const WordList& words, const PhraseLetters& phrase,
                const PhraseSearchOptions& options, RunContext& ctx, PhraseSearchResult& out) {
     using T = Tables<LaneBits, W>;
-    const T tables(words, phrase, options.maxWords);
+    const T tables(words, phrase, options.maxWords,
+                   ChooseWorkers(options.workers, options.maxWords, words.size()));
     const int workers = ChooseWorkers(options.workers, tables.maxWords, tables.fitting.size());
     if (workers > 1) {
         ParallelSearch<T> search(tables, options, ctx, out);
