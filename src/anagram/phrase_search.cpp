@@ -415,6 +415,8 @@ class Tables {
     void BuildLetterSets(const PhraseLetters& phrase, const std::array<int, 26>& laneOf) {
         constexpr std::size_t kMaxSetBytes = std::size_t{64} << 20;
         const std::size_t count = fitting.size();
+        if (count == 0)
+            return;
         setWords = (count + 63) / 64;
         std::size_t rows = 0;
         laneStart.clear();
@@ -433,7 +435,7 @@ class Tables {
         Remainder one{};
         for (std::size_t lane = 0; lane < laneStart.size(); ++lane) {
             // Row k: the words with k of the letter, then every row or-ed into the next.
-            std::uint64_t* base = &letterSets[laneStart[lane] * setWords];
+            std::uint64_t* base = letterSets.data() + laneStart[lane] * setWords;
             for (std::size_t x = 0; x < count; ++x) {
                 const std::uint64_t* need = &needs[static_cast<std::size_t>(fitting[x]) * W];
                 std::copy(need, need + W, one.lanes);
@@ -853,7 +855,8 @@ class Walker {
             const auto lane = static_cast<unsigned>(std::countr_zero(m));
             const std::uint64_t k = T::LaneCount(rem, lane);
             const std::uint64_t* row =
-                &t_.letterSets[(t_.laneStart[lane] + static_cast<std::size_t>(k)) * t_.setWords];
+                t_.letterSets.data() +
+                (t_.laneStart[lane] + static_cast<std::size_t>(k)) * t_.setWords;
             for (std::size_t w = w0; w < w1; ++w)
                 set[w] &= row[w];
             ++lanes;
@@ -910,7 +913,7 @@ class Walker {
             if (T::LaneCount(rem, lane) == 0)
                 continue;
             // Row 0 of the lane: the words without its letter.
-            const std::uint64_t* without = &t_.letterSets[t_.laneStart[lane] * t_.setWords];
+            const std::uint64_t* without = t_.letterSets.data() + t_.laneStart[lane] * t_.setWords;
             std::size_t w = w0;
             while (w < w1 && (set[w] & ~without[w]) == 0)
                 ++w;
