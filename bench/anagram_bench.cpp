@@ -225,12 +225,15 @@ class ClickingContext : public RunContext {
     bool stop_ = false;
 };
 
+// Argument: worker threads. With several, the click is seen by the calling thread, which passes
+// it on to every worker.
 void StopLatency(benchmark::State& state, const char* phrase) {
     if (!HaveWords(state))
         return;
     const WordList words = SearchList(phrase);
     PhraseSearchOptions options;
     options.maxWords = 5;
+    options.workers = static_cast<int>(state.range(0));
     double worst = 0;
     for (auto _ : state) {
         for (int delayMs : {20, 55, 130, 310}) {
@@ -251,7 +254,17 @@ void BM_StopLatency16Letters(benchmark::State& state) {
 void BM_StopLatency60Letters(benchmark::State& state) {
     StopLatency(state, kLongPhrase);
 }
-BENCHMARK(BM_StopLatency16Letters)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StopLatency60Letters)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StopLatency16Letters)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_StopLatency60Letters)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -1355,7 +1355,8 @@ class ParallelSearch {
         std::vector<double> work(count, 1.0);
         double total = 0;
         std::vector<std::uint32_t> followers;
-        const bool share = t_.useSets && t_.maxWords >= 3;
+        // Long lists have first words enough to share out, and would spend long on the estimate.
+        const bool share = t_.useSets && t_.maxWords >= 3 && count <= kMaxWordsForPairs;
         if (share) {
             for (std::size_t x = 0; x < count; ++x) {
                 if (t_.length[t_.fitting[x]] == t_.phraseLength)
