@@ -116,14 +116,21 @@ void BM_PhraseSearch(benchmark::State& state) {
     options.workers = static_cast<int>(state.range(1));
     SilentContext ctx;
     std::size_t found = 0;
+    double busiest = 0;  // the most processor time one worker used
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters(phrase), options, ctx);
         found = r.phrases.size();
+        if (!r.workerCpuMs.empty())
+            busiest += *std::max_element(r.workerCpuMs.begin(), r.workerCpuMs.end());
         benchmark::DoNotOptimize(r.phrases.slots().data());
     }
     state.counters["cpu_ms"] =
         (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    // With several workers: the busiest one's share; the search takes about this long (plus the
+    // tables, built before the workers start) on a machine with a free core for each worker.
+    if (busiest > 0)
+        state.counters["busiest_worker_ms"] = busiest / static_cast<double>(state.iterations());
     state.counters["sub_words"] = static_cast<double>(words.size());
     state.counters["phrases"] = static_cast<double>(found);
 }

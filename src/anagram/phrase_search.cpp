@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -73,6 +74,14 @@ std::uint64_t ProgressPercent(std::uint64_t i, std::uint64_t n) {
     const std::uint64_t done = total - (after > 0 ? after * (after - 1) / 2 : 0);
     return static_cast<std::uint64_t>(100.0 * static_cast<double>(done) /
                                       static_cast<double>(total));
+}
+
+// base to the power of a small whole number (1 for 0 and less).
+double Power(double base, int power) {
+    double p = 1.0;
+    for (int k = 0; k < power; ++k)
+        p *= base;
+    return p;
 }
 
 // Phrases whose letters may be combined in at most this many ways have their last-word tables
@@ -1267,7 +1276,10 @@ class ParallelSearch {
                 head = head_;
                 over = running_ == 0;
             }
-            MoveFinished(head);
+            // The progress display wants each phrase as soon as its place is known; otherwise
+            // the tables are joined once, at the end, into a result of the right size.
+            if (options_.onRecord || over)
+                MoveFinished(head);
             if (over)
                 break;
             const std::uint64_t percent =
@@ -1362,7 +1374,7 @@ class ParallelSearch {
                 if (t_.length[t_.fitting[x]] == t_.phraseLength)
                     continue;
                 t_.Followers(x, followers);
-                work[x] = std::pow(static_cast<double>(followers.size()) + 1.0, power);
+                work[x] = Power(static_cast<double>(followers.size()) + 1.0, power);
                 total += work[x];
             }
         }
@@ -1389,8 +1401,7 @@ class ParallelSearch {
             // Second word j of the k followers leaves about (k - j) words for the rest.
             std::vector<double> upTo(k + 1, 0.0);
             for (std::size_t j = 0; j < k; ++j) {
-                upTo[j + 1] =
-                    upTo[j] + std::pow(static_cast<double>(k - j), std::max(power - 1, 0));
+                upTo[j + 1] = upTo[j] + Power(static_cast<double>(k - j), power - 1);
             }
             const auto pieces = static_cast<std::size_t>(std::ceil(work[x] / most));
             std::size_t j = 0;
@@ -1454,7 +1465,11 @@ class ParallelSearch {
             ending_.store(true, std::memory_order_relaxed);
             chunkWake_.notify_all();
         }
+        timespec used{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
         std::lock_guard lock(mutex_);
+        out_.workerCpuMs.push_back(static_cast<double>(used.tv_sec) * 1e3 +
+                                   static_cast<double>(used.tv_nsec) / 1e6);
         --running_;
         uiWake_.notify_one();
     }
@@ -1521,6 +1536,10 @@ class ParallelSearch {
 
     // Moves the phrases of the finished chunks before `head` into the result, in order.
     void MoveFinished(std::size_t head) {
+        std::size_t rowsToCome = out_.phrases.size();
+        for (std::size_t c = moved_; c < head; ++c)
+            rowsToCome += state_[c].rows.size();
+        out_.phrases.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(rowsToCome, limit_)));
         for (; moved_ < head; ++moved_) {
             PhraseTable& rows = state_[moved_].rows;
             std::size_t take = rows.size();

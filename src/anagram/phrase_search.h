@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "anagram/phrase_table.h"
 #include "common/run_context.h"
@@ -41,6 +42,9 @@ enum class SearchEnd { Completed, Stopped, LimitReached };
 struct PhraseSearchResult {
     PhraseTable phrases;
     SearchEnd end = SearchEnd::Completed;
+    // With several workers: the processor time each of them used, in milliseconds (how evenly
+    // the work was shared; the benchmarks report it).
+    std::vector<double> workerCpuMs;
 };
 
 // The number of cores of the machine (at least 1).
