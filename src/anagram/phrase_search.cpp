@@ -545,7 +545,8 @@ class Tables {
         struct Found {
             std::uint32_t a, b, group;
         };
-        std::vector<Found> found;
+        // The pairs found, in (a, b) order: the parts' lists one after the other.
+        std::vector<std::vector<Found>> foundParts(1);
         std::vector<std::uint64_t> keys;
         std::vector<std::uint32_t> slots;
         std::size_t mask = 0;
@@ -588,12 +589,9 @@ class Tables {
                 total += part.size();
             if (tooMany.load() || total > kMaxPairs)
                 return;  // too many to hold: the last two words are scanned for instead
-            found.reserve(total);
-            for (std::vector<Found>& part : partFound) {
-                found.insert(found.end(), part.begin(), part.end());
-                std::vector<Found>().swap(part);
-            }
+            foundParts.swap(partFound);
         }
+        std::vector<Found>& found = foundParts[0];
         for (std::size_t x = 0; x < count && !(direct && useSets); ++x) {
             const std::uint32_t a = fitting[x];
             if (length[a] == phraseLength)
@@ -627,8 +625,9 @@ class Tables {
         // Group by group in one counting pass; the pairs keep their (a, b) order within a group.
         std::vector<std::uint32_t> fill;
         if (direct) {
-            for (const Found& f : found)
-                ++directStart[static_cast<std::size_t>(f.group) + 1].pair;
+            for (const std::vector<Found>& part : foundParts)
+                for (const Found& f : part)
+                    ++directStart[static_cast<std::size_t>(f.group) + 1].pair;
             for (std::size_t g = 1; g < directStart.size(); ++g)
                 directStart[g].pair += directStart[g - 1].pair;
             fill.resize(directStart.size() - 1);
@@ -637,19 +636,25 @@ class Tables {
         } else {
             const std::size_t groups = keys.size() / W;
             pairStart.assign(groups + 1, 0);
-            for (const Found& f : found)
-                ++pairStart[f.group + 1];
+            for (const std::vector<Found>& part : foundParts)
+                for (const Found& f : part)
+                    ++pairStart[f.group + 1];
             for (std::size_t g = 1; g < pairStart.size(); ++g)
                 pairStart[g] += pairStart[g - 1];
             fill.assign(pairStart.begin(), pairStart.end() - 1);
             FillKeyTable(keys, static_cast<std::uint32_t>(groups), pairTable, pairMask);
             hasPairLength = std::move(pairLengths);
         }
-        pairs.assign(found.size() * 2, 0);
-        for (const Found& f : found) {
-            const std::uint32_t at = fill[f.group]++;
-            pairs[2 * static_cast<std::size_t>(at)] = f.a;
-            pairs[2 * static_cast<std::size_t>(at) + 1] = f.b;
+        std::size_t pairCount = 0;
+        for (const std::vector<Found>& part : foundParts)
+            pairCount += part.size();
+        pairs.assign(pairCount * 2, 0);
+        for (const std::vector<Found>& part : foundParts) {
+            for (const Found& f : part) {
+                const std::uint32_t at = fill[f.group]++;
+                pairs[2 * static_cast<std::size_t>(at)] = f.a;
+                pairs[2 * static_cast<std::size_t>(at) + 1] = f.b;
+            }
         }
         havePairs = true;
     }
@@ -1584,13 +1589,15 @@ class ParallelSearch {
 };
 
 // How many workers to use: the requested number, or one per core; one where the work is a
-// single pass over the list or the list is too short to share out.
+// single pass over the list or over its pairs, or the list is too short to share out.
 int ChooseWorkers(int requested, int maxWords, std::size_t fitting) {
     if (maxWords <= 1)
         return 1;
     if (requested > 0)
         return requested;
-    if (maxWords == 2 || fitting < 64)
+    // Three words are one pass over the pairs of words: a few milliseconds for thousands of
+    // words, less than starting the workers and sharing the work out would take.
+    if (maxWords == 2 || fitting < 64 || (maxWords == 3 && fitting < kMaxWordsForPairs))
         return 1;
     return MachineWorkers();
 }

@@ -31,9 +31,10 @@ struct PhraseSearchOptions {
     // once this much time has passed, so a stop is seen quickly even for very long phrases.
     std::uint64_t yieldSliceMs = 10;
     // Worker threads for the search; 0 chooses by the work: one per core where the work can be
-    // shared out, one where it is a single pass over the list. With one word per phrase there is
-    // always one. A single worker is the calling thread itself; with more, the calling thread
-    // waits for them, showing the progress and yielding about every 4 ms, and passes a stop on.
+    // shared out, one where it is a single pass over the list (or, for lists of up to 6,000
+    // words, over its pairs). With one word per phrase there is always one. A single worker is the
+    // calling thread itself; with more, the calling thread waits for them, showing the progress and
+    // yielding about every 4 ms, and passes a stop on.
     int workers = 0;
 };
 
