@@ -67,7 +67,8 @@ int MachineWorkers();
 //
 // With several workers the phrases and their order are the same; the calling thread alone uses
 // `ctx` and calls onRecord, in the order of the phrases. The progress shown is that of the
-// earliest first position not yet done; the stop flag is looked at after every yield.
+// earliest first position not yet done; the stop flag is looked at after every yield. The rows
+// the workers hold while they run stay below twice maxPhrases.
 PhraseSearchResult SearchPhrases(const WordList& words, const PhraseLetters& phrase,
                                  const PhraseSearchOptions& options, RunContext& ctx);
 
