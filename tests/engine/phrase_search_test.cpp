@@ -324,6 +324,42 @@ TEST(PhraseSearch, ThePhraseLimitKeepsTheFirstPhrasesWithAnyNumberOfWorkers) {
     EXPECT_GT(hit, 50);
 }
 
+TEST(PhraseSearch, WorkersAgreeOnALongListAndALimitPastManyGrants) {
+    // Every string of one to four letters over A-E: 780 words and 92,322 phrases of up to five
+    // words, enough for first words split over many chunks and for chunks that must wait for
+    // their turn under the limit.
+    std::vector<std::string> list;
+    for (int len = 1; len <= 4; ++len) {
+        int combos = 1;
+        for (int k = 0; k < len; ++k)
+            combos *= 5;
+        for (int code = 0; code < combos; ++code) {
+            std::string w;
+            for (int k = 0, c = code; k < len; ++k, c /= 5)
+                w += static_cast<char>('A' + c % 5);
+            list.push_back(w);
+        }
+    }
+    const WordList words = WordList::FromVector(list);
+    const PhraseLetters letters = CountPhraseLetters("AABBCCDDE");
+    PhraseSearchOptions options;
+    options.maxWords = 5;
+    options.workers = 1;
+    RecordingSink sink;
+    const Positions one = Rows(SearchPhrases(words, letters, options, sink));
+    ASSERT_EQ(one.size(), 92322u);
+    for (int workers : {2, 3}) {
+        options.workers = workers;
+        options.maxPhrases = UINT64_MAX;
+        EXPECT_EQ(Rows(SearchPhrases(words, letters, options, sink)), one) << workers;
+        options.maxPhrases = 50000;
+        const PhraseSearchResult cut = SearchPhrases(words, letters, options, sink);
+        EXPECT_EQ(cut.end, SearchEnd::LimitReached);
+        EXPECT_EQ(Rows(cut), Positions(one.begin(), one.begin() + 50000)) << workers;
+        EXPECT_EQ(cut.workerCpuMs.size(), static_cast<std::size_t>(workers));
+    }
+}
+
 // 600 copies of a three-letter word and a phrase of ten letters: no phrase, and some 36 million
 // triples to try on the way.
 WordList LongSearchList() {
