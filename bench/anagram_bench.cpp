@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -74,6 +75,14 @@ WordList SearchList(const char* phrase) {
     return words;
 }
 
+// The phrase's sub-words in alphabetical order, as the search gets them from other dictionaries.
+WordList AlphabeticalList(const char* phrase) {
+    WordList words = WordList::FromVector(WordSource());
+    KeepLexigrams(words, nullptr, phrase);
+    SortWordsWithTags(words, nullptr);
+    return words;
+}
+
 bool HaveWords(benchmark::State& state) {
     if (WordSource().empty()) {
         state.SkipWithError("no word list: install scowl or set LETTERLOOM_BENCH_LIST");
@@ -82,23 +91,54 @@ bool HaveWords(benchmark::State& state) {
     return true;
 }
 
+// CPU time of the whole process, every thread, in milliseconds.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+const char* BenchPhrase() {
+    const char* phrase = std::getenv("LETTERLOOM_BENCH_PHRASE");
+    return phrase != nullptr ? phrase : kPhrase;
+}
+
+// Arguments: most words, worker threads, and 1 for the rarity order of the default dictionaries
+// (0: alphabetical, as for the other dictionaries). LETTERLOOM_BENCH_PHRASE names another phrase
+// (capitals). Wall time; cpu_ms is the CPU time of all threads per search.
 void BM_PhraseSearch(benchmark::State& state) {
     if (!HaveWords(state))
         return;
-    const WordList words = SearchList(kPhrase);
+    const char* phrase = BenchPhrase();
+    const WordList words = state.range(2) != 0 ? SearchList(phrase) : AlphabeticalList(phrase);
     PhraseSearchOptions options;
     options.maxWords = static_cast<int>(state.range(0));
+    options.workers = static_cast<int>(state.range(1));
     SilentContext ctx;
     std::size_t found = 0;
+    double busiest = 0;  // the most processor time one worker used
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
-        PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters(kPhrase), options, ctx);
+        PhraseSearchResult r = SearchPhrases(words, CountPhraseLetters(phrase), options, ctx);
         found = r.phrases.size();
+        if (!r.workerCpuMs.empty())
+            busiest += *std::max_element(r.workerCpuMs.begin(), r.workerCpuMs.end());
         benchmark::DoNotOptimize(r.phrases.slots().data());
     }
+    state.counters["cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    // With several workers: the busiest one's share; the search takes about this long (plus the
+    // tables, built before the workers start) on a machine with a free core for each worker.
+    if (busiest > 0)
+        state.counters["busiest_worker_ms"] = busiest / static_cast<double>(state.iterations());
     state.counters["sub_words"] = static_cast<double>(words.size());
     state.counters["phrases"] = static_cast<double>(found);
 }
-BENCHMARK(BM_PhraseSearch)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhraseSearch)
+    ->ArgNames({"words", "workers", "rarity"})
+    ->ArgsProduct({{3, 4, 5}, {1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PhraseSortAndTexts(benchmark::State& state) {
     if (!HaveWords(state))
@@ -192,12 +232,15 @@ class ClickingContext : public RunContext {
     bool stop_ = false;
 };
 
+// Argument: worker threads. With several, the click is seen by the calling thread, which passes
+// it on to every worker.
 void StopLatency(benchmark::State& state, const char* phrase) {
     if (!HaveWords(state))
         return;
     const WordList words = SearchList(phrase);
     PhraseSearchOptions options;
     options.maxWords = 5;
+    options.workers = static_cast<int>(state.range(0));
     double worst = 0;
     for (auto _ : state) {
         for (int delayMs : {20, 55, 130, 310}) {
@@ -218,7 +261,17 @@ void BM_StopLatency16Letters(benchmark::State& state) {
 void BM_StopLatency60Letters(benchmark::State& state) {
     StopLatency(state, kLongPhrase);
 }
-BENCHMARK(BM_StopLatency16Letters)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StopLatency60Letters)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StopLatency16Letters)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_StopLatency60Letters)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -186,6 +186,7 @@ AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink) {
 
     PhraseSearchOptions options;
     options.maxWords = maxWords;
+    options.workers = request.threads;
     options.maxPhrases =
         request.phraseLimit > 0 ? request.phraseLimit : DefaultPhraseLimit(phrase.size(), maxWords);
     std::uint64_t shown = 0;
@@ -221,7 +222,8 @@ AnagramOutcome RunValidated(const AnagramRequest& request, AnagramSink& sink) {
     sink.Yield();
     if (rarityOrder) {
         sink.ShowStatus("Sorting results...");
-        SortPhrases(found.phrases, AlphabeticalRanks(words));
+        SortPhrases(found.phrases, AlphabeticalRanks(words), SortMethod::Automatic,
+                    request.threads > 0 ? request.threads : MachineWorkers());
         sink.ShowStatus("Displaying results...");
     }
     LineList texts = BuildPhraseTexts(found.phrases, words, tags);

@@ -25,6 +25,8 @@ struct AnagramRequest {
     bool lexigramsOnly = false;  // end after the lexigram stage
     // Most phrases kept; 0 chooses a limit from the phrase's length (see DefaultPhraseLimit).
     std::uint64_t phraseLimit = 0;
+    // Worker threads for the phrase search; 0: one per core where the work can be shared out.
+    int threads = 0;
 };
 
 struct AnagramOutcome {

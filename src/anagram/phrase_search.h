@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "anagram/phrase_table.h"
 #include "common/run_context.h"
@@ -29,6 +30,12 @@ struct PhraseSearchOptions {
     // Besides the yield at every first word, long subtrees yield (and look at the stop flag)
     // once this much time has passed, so a stop is seen quickly even for very long phrases.
     std::uint64_t yieldSliceMs = 10;
+    // Worker threads for the search; 0 chooses by the work: one per core where the work can be
+    // shared out, one where it is a single pass over the list (or, for lists of up to 6,000
+    // words, over its pairs). With one word per phrase there is always one. A single worker is the
+    // calling thread itself; with more, the calling thread waits for them, showing the progress and
+    // yielding about every 4 ms, and passes a stop on.
+    int workers = 0;
 };
 
 enum class SearchEnd { Completed, Stopped, LimitReached };
@@ -36,7 +43,13 @@ enum class SearchEnd { Completed, Stopped, LimitReached };
 struct PhraseSearchResult {
     PhraseTable phrases;
     SearchEnd end = SearchEnd::Completed;
+    // With several workers: the processor time each of them used, in milliseconds (how evenly
+    // the work was shared; the benchmarks report it).
+    std::vector<double> workerCpuMs;
 };
+
+// The number of cores of the machine (at least 1).
+int MachineWorkers();
 
 // Finds every combination of 1 to maxWords entries of `words` whose letters together are
 // exactly the phrase's letters. Each multiset of positions is visited once, its words in list
@@ -51,6 +64,11 @@ struct PhraseSearchResult {
 // ctx.SetStatus and yields at every first position; looks at the stop flag before trying
 // second words (never with maxWords 1). On a stop it logs an empty line and "Search aborted",
 // sets the status text to "Search aborted" and returns what was found so far.
+//
+// With several workers the phrases and their order are the same; the calling thread alone uses
+// `ctx` and calls onRecord, in the order of the phrases. The progress shown is that of the
+// earliest first position not yet done; the stop flag is looked at after every yield. The rows
+// the workers hold while they run stay below twice maxPhrases.
 PhraseSearchResult SearchPhrases(const WordList& words, const PhraseLetters& phrase,
                                  const PhraseSearchOptions& options, RunContext& ctx);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "anagram/work_split.h"
 #include "common/strings.h"
 
 namespace letterloom {
@@ -63,8 +64,12 @@ struct PackedKey {
     }
 };
 
-void SortWithinRows(PhraseTable& phrases, const std::vector<std::uint32_t>& rank) {
-    for (std::size_t i = 0; i < phrases.size(); ++i) {
+// Rows a part of a parallel pass should have at least.
+constexpr std::size_t kRowsPerPart = 1 << 16;
+
+void SortWithinRows(PhraseTable& phrases, const std::vector<std::uint32_t>& rank, std::size_t first,
+                    std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
         std::uint32_t* r = phrases.row(i);
         const int count = phrases.words(i);
         // Insertion sort of at most five words, by rank and then position.
@@ -89,59 +94,89 @@ struct RankRecord {
 
 // Least significant word first, one stable counting pass per word position: the rows end up in
 // the lexicographic order of their rank tuples, equal tuples in their first order.
+// Each part counts the values of its own slice and later deals that slice out; the parts' places
+// for one value follow each other in slice order, so the pass stays stable.
 void RadixSortRows(const PhraseTable& phrases, const std::vector<std::uint32_t>& rank,
-                   std::uint32_t maxRank, std::vector<std::uint32_t>& rows) {
+                   std::uint32_t maxRank, std::vector<std::uint32_t>& rows, int workers) {
     const std::size_t n = phrases.size();
     const auto stride = static_cast<std::size_t>(phrases.stride());
+    const int parts = PartsFor(n, workers, kRowsPerPart);
     std::vector<RankRecord> from(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t* r = phrases.row(i);
-        RankRecord& rec = from[i];
-        for (std::size_t k = 0; k < 5; ++k) {
-            rec.rank[k] = k < stride && r[k] != PhraseTable::kNoWord
-                              ? static_cast<std::uint16_t>(rank[r[k]] + 1u)
-                              : std::uint16_t{0};
+    RunParts(parts, [&](int part) {
+        const std::size_t last = PartBegin(n, parts, part + 1);
+        for (std::size_t i = PartBegin(n, parts, part); i < last; ++i) {
+            const std::uint32_t* r = phrases.row(i);
+            RankRecord& rec = from[i];
+            for (std::size_t k = 0; k < 5; ++k) {
+                rec.rank[k] = k < stride && r[k] != PhraseTable::kNoWord
+                                  ? static_cast<std::uint16_t>(rank[r[k]] + 1u)
+                                  : std::uint16_t{0};
+            }
+            rec.unused = 0;
+            rec.row = static_cast<std::uint32_t>(i);
         }
-        rec.unused = 0;
-        rec.row = static_cast<std::uint32_t>(i);
-    }
+    });
     std::vector<RankRecord> to(n);
-    std::vector<std::size_t> start(static_cast<std::size_t>(maxRank) + 2);
+    const std::size_t values = static_cast<std::size_t>(maxRank) + 2;
+    std::vector<std::size_t> start(values * static_cast<std::size_t>(parts));
     for (std::size_t k = stride; k-- > 0;) {
-        std::fill(start.begin(), start.end(), 0);
-        for (const RankRecord& rec : from)
-            ++start[rec.rank[k]];
-        if (n > 0 && start[from[0].rank[k]] == n)
-            continue;  // one value throughout: nothing to order by
+        RunParts(parts, [&](int part) {
+            std::size_t* count = start.data() + values * static_cast<std::size_t>(part);
+            std::fill(count, count + values, 0);
+            const std::size_t last = PartBegin(n, parts, part + 1);
+            for (std::size_t i = PartBegin(n, parts, part); i < last; ++i)
+                ++count[from[i].rank[k]];
+        });
         std::size_t sum = 0;
-        for (std::size_t& c : start) {
-            const std::size_t here = c;
-            c = sum;
-            sum += here;
+        bool oneValue = false;
+        for (std::size_t v = 0; v < values; ++v) {
+            std::size_t all = 0;
+            for (int part = 0; part < parts; ++part) {
+                std::size_t& c = start[values * static_cast<std::size_t>(part) + v];
+                const std::size_t here = c;
+                c = sum;
+                sum += here;
+                all += here;
+            }
+            oneValue = oneValue || (n > 0 && all == n);
         }
-        for (const RankRecord& rec : from)
-            to[start[rec.rank[k]]++] = rec;
+        if (oneValue)
+            continue;  // one value throughout: nothing to order by
+        RunParts(parts, [&](int part) {
+            std::size_t* place = start.data() + values * static_cast<std::size_t>(part);
+            const std::size_t last = PartBegin(n, parts, part + 1);
+            for (std::size_t i = PartBegin(n, parts, part); i < last; ++i)
+                to[place[from[i].rank[k]]++] = from[i];
+        });
         from.swap(to);
     }
     for (std::size_t i = 0; i < n; ++i)
         rows[i] = from[i].row;
 }
 
-void ApplyRowOrder(PhraseTable& phrases, const std::vector<std::uint32_t>& rows) {
+void ApplyRowOrder(PhraseTable& phrases, const std::vector<std::uint32_t>& rows, int workers) {
     const auto stride = static_cast<std::size_t>(phrases.stride());
     std::vector<std::uint32_t> slots(phrases.slots().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::uint32_t* from = phrases.row(rows[i]);
-        std::copy(from, from + stride, slots.begin() + static_cast<std::ptrdiff_t>(i * stride));
-    }
+    const int parts = PartsFor(rows.size(), workers, kRowsPerPart);
+    RunParts(parts, [&](int part) {
+        const std::size_t last = PartBegin(rows.size(), parts, part + 1);
+        for (std::size_t i = PartBegin(rows.size(), parts, part); i < last; ++i) {
+            const std::uint32_t* from = phrases.row(rows[i]);
+            std::copy(from, from + stride, slots.begin() + static_cast<std::ptrdiff_t>(i * stride));
+        }
+    });
     phrases.slots().swap(slots);
 }
 
 }  // namespace
 
-void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank, SortMethod method) {
-    SortWithinRows(phrases, rank);
+void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank, SortMethod method,
+                 int workers) {
     const std::size_t n = phrases.size();
+    const int parts = PartsFor(n, workers, kRowsPerPart);
+    RunParts(parts, [&](int part) {
+        SortWithinRows(phrases, rank, PartBegin(n, parts, part), PartBegin(n, parts, part + 1));
+    });
     const auto stride = static_cast<std::size_t>(phrases.stride());
     std::uint32_t maxRank = 0;
     for (std::uint32_t r : rank)
@@ -153,7 +188,7 @@ void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank, S
                                                             : SortMethod::Comparisons;
     }
     if (method == SortMethod::Radix) {
-        RadixSortRows(phrases, rank, maxRank, rows);
+        RadixSortRows(phrases, rank, maxRank, rows, workers);
     } else if (method == SortMethod::Buckets) {
         // Phrases are first dealt into buckets by their first word, then each bucket is sorted:
         // far fewer comparisons than one sort of the whole list.
@@ -196,7 +231,7 @@ void SortPhrases(PhraseTable& phrases, const std::vector<std::uint32_t>& rank, S
             return a < b;
         });
     }
-    ApplyRowOrder(phrases, rows);
+    ApplyRowOrder(phrases, rows, workers);
 }
 
 }  // namespace letterloom

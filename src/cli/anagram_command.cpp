@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anagram/anagram_run.h"
+#include "anagram/phrase_search.h"
 #include "cli_common.h"
 #include "common/strings.h"
 
@@ -46,6 +47,7 @@ struct AnagramOptions {
     std::optional<int> maxSize;
     bool save = false;
     bool stats = false;
+    int threads = 0;  // 0: the machine's cores
 };
 
 int Run(const GlobalOptions& globals, const AnagramOptions& options, bool lexigramsOnly) {
@@ -61,6 +63,7 @@ int Run(const GlobalOptions& globals, const AnagramOptions& options, bool lexigr
     request.maxWordsPosition = options.maxWords - 1;
     request.saveResults = options.save;
     request.lexigramsOnly = lexigramsOnly;
+    request.threads = options.threads;
 
     TerminalAnagramSink sink(options.stats);
     const AnagramOutcome out = RunAnagram(request, sink);
@@ -113,6 +116,12 @@ void SetUpAnagram(CLI::App& app, const GlobalOptions& globals, int& status) {
         ->type_name("N")
         ->check(CLI::Range(1, 5).description(""))
         ->capture_default_str();
+    command
+        ->add_option("--threads", options->threads,
+                     "Search with N worker threads (default: one per core, here " +
+                         std::to_string(MachineWorkers()) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1024).description(""));
     AddSizeOptions(*command, *options);
     command->callback([&globals, &status, options] { status = Run(globals, *options, false); });
 }

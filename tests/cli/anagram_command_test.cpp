@@ -61,6 +61,9 @@ TEST_F(AnagramCommand, UsageErrorsEndWithStatusTwo) {
              Args({"anagram", "--max-words", "6", "cat"}),
              Args({"lexigrams", "--max-words", "2", "cat"}),
              Args({"anagram", "--min-size", "0", "cat"}),
+             Args({"anagram", "--threads", "0", "cat"}),
+             Args({"anagram", "--threads", "two", "cat"}),
+             Args({"lexigrams", "--threads", "2", "cat"}),
              Args({"unknown", "cat"}),
          }) {
         const CliResult r = RunCli(args);
@@ -83,6 +86,37 @@ TEST_F(AnagramCommand, UsageErrorsEndWithStatusTwo) {
     }
 }
 
+TEST_F(AnagramCommand, AnyNumberOfThreadsPrintsTheSamePhrasesInTheSameOrder) {
+    // Every word of one to four letters over A-F, some 4,700, of which FACADE makes thousands of
+    // phrases: in the rarity order of the default dictionary (and its result sort), and
+    // alphabetical under another name.
+    std::string list;
+    for (int len = 1; len <= 4; ++len) {
+        for (int code = 0; code < 1 << (3 * len); ++code) {
+            std::string w;
+            for (int k = 0; k < len; ++k)
+                w += static_cast<char>('A' + ((code >> (3 * k)) & 7) % 6);
+            list += w + "\r\n";
+        }
+    }
+    data_.Write("ENGLISH.DIC", list);
+    data_.Write("OTHER.DIC", list);
+    for (const char* dict : {"ENGLISH.DIC", "OTHER.DIC"}) {
+        const auto run = [&](const char* threads) {
+            return RunCli({"--data", dataArg_, "--dict", dict, "anagram", "--max-words", "4",
+                           "--threads", threads, "facade"});
+        };
+        const CliResult one = run("1");
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_GT(Lines(one.out).size(), 1000u);
+        for (const char* threads : {"2", "5"}) {
+            const CliResult more = run(threads);
+            ASSERT_EQ(more.status, 0) << more.err;
+            EXPECT_EQ(more.out, one.out) << dict << " with " << threads << " threads";
+        }
+    }
+}
+
 TEST_F(AnagramCommand, HelpAndVersion) {
     const CliResult help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -92,6 +126,7 @@ TEST_F(AnagramCommand, HelpAndVersion) {
     const CliResult commandHelp = RunCli({"anagram", "--help"});
     EXPECT_EQ(commandHelp.status, 0);
     EXPECT_NE(commandHelp.out.find("--max-words"), std::string::npos);
+    EXPECT_NE(commandHelp.out.find("--threads"), std::string::npos);
 
     const CliResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -65,6 +65,32 @@ TEST(PhraseSort, RankOrderEqualsTheOrderOfTheJoinedTexts) {
     }
 }
 
+TEST(PhraseSort, SeveralWorkersSortLongTablesTheSameWay) {
+    // Long enough to be cut into parts; few words, so equal phrases and ties abound.
+    std::mt19937 rng(11);
+    Strings list;
+    for (int i = 0; i < 40; ++i)
+        list.push_back(std::string(1 + rng() % 3, static_cast<char>('A' + rng() % 6)));
+    const WordList words = WordList::FromVector(list);
+    PhraseTable table(5);
+    for (int p = 0; p < 300000; ++p) {
+        std::uint32_t pos[5];
+        const int k = 1 + static_cast<int>(rng() % 5);
+        for (int j = 0; j < k; ++j)
+            pos[j] = static_cast<std::uint32_t>(rng() % list.size());
+        table.push(pos, k);
+    }
+    PhraseTable one = table;
+    SortPhrases(one, AlphabeticalRanks(words), SortMethod::Radix, 1);
+    for (int workers : {2, 3}) {
+        PhraseTable more = table;
+        SortPhrases(more, AlphabeticalRanks(words), SortMethod::Radix, workers);
+        EXPECT_EQ(more.slots(), one.slots()) << workers << " workers";
+    }
+    const Strings texts = BuildPhraseTexts(one, words, nullptr).to_vector();
+    EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end(), TextLess));
+}
+
 TEST(PhraseSort, EqualWordsShareARank) {
     const WordList words = WordList::FromVector({"DO", "ACT", "DO", "AC", "ACTS"});
     EXPECT_EQ(AlphabeticalRanks(words), (std::vector<std::uint32_t>{3, 1, 3, 0, 2}));
