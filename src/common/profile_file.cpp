@@ -163,11 +163,11 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
     value = Trim(value);
     // A line break in any part would split the entry and plant lines of its own in the file. A
     // part that is not UTF-8 would make the whole file read back as Windows-1252, changing every
-    // other non-ASCII setting in it.
-    if (section.empty() || key.empty() || HasLineBreakOrNul(section) || HasLineBreakOrNul(key) ||
-        HasLineBreakOrNul(value) || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || !IsValidUtf8(section) || !IsValidUtf8(key) ||
-        !IsValidUtf8(value)) {
+    // other non-ASCII setting in it. A key that begins with "[" would read back as a section.
+    if (section.empty() || key.empty() || key.front() == '[' || HasLineBreakOrNul(section) ||
+        HasLineBreakOrNul(key) || HasLineBreakOrNul(value) ||
+        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+        !IsValidUtf8(section) || !IsValidUtf8(key) || !IsValidUtf8(value)) {
         SetError(error, "Cannot write the setting [" + std::string(section) + "] " +
                             std::string(key) + ": the name or value is not valid");
         return false;

@@ -28,7 +28,8 @@ std::optional<int> ParseProfileInt(std::string_view text);
 
 // Writes one key. Returns false (with a message in `error`) when the file cannot be written; a
 // file that cannot be read as text (it holds a NUL) is never overwritten, and a name or value
-// holding a line break (or a key holding "=", a section holding "]") is refused.
+// holding a line break (or a key holding "=" or starting with "[", a section holding "]") is
+// refused.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value, std::string* error = nullptr);
 

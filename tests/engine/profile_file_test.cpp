@@ -100,6 +100,7 @@ TEST(WriteProfile, RefusesWhatWouldDamageTheFile) {
     EXPECT_FALSE(WriteProfileString(good, "Settings", "A", "1\r\n[Evil]\r\nB=2"));
     EXPECT_FALSE(WriteProfileString(good, "Settings", "K=V", "1"));
     EXPECT_FALSE(WriteProfileString(good, "Set]tings", "A", "1"));
+    EXPECT_FALSE(WriteProfileString(good, "Settings", " [Key", "1"));  // would read as a section
     EXPECT_EQ(TempFolder::Read(good), "[Settings]\r\nA=1\r\n");
     EXPECT_FALSE(WriteProfileString(folder.path(), "Settings", "A", "1", &error));
 
