@@ -22,6 +22,12 @@ const std::filesystem::path& Folder() {
         std::filesystem::create_directories(f);
         return f;
     }();
+    // Registered once the folder is made, so that it runs before the path is destroyed.
+    static const bool cleanup = std::atexit([] {
+                                    std::error_code ec;
+                                    std::filesystem::remove_all(Folder(), ec);
+                                }) == 0;
+    (void)cleanup;
     return folder;
 }
 

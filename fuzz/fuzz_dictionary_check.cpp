@@ -33,6 +33,12 @@ const fs::path& Folder() {
         fs::create_directories(f);
         return f;
     }();
+    // Registered once the folder is made, so that it runs before the path is destroyed.
+    static const bool cleanup = std::atexit([] {
+                                    std::error_code ec;
+                                    fs::remove_all(Folder(), ec);
+                                }) == 0;
+    (void)cleanup;
     return folder;
 }
 

@@ -20,6 +20,11 @@ const std::filesystem::path& File() {
     static const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
         ("letterloom-fuzz-profile-" + std::to_string(::getpid()) + ".ini");
+    static const bool cleanup = std::atexit([] {
+                                    std::error_code ec;
+                                    std::filesystem::remove(File(), ec);
+                                }) == 0;
+    (void)cleanup;
     return file;
 }
 

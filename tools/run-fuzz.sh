@@ -25,6 +25,9 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf -- "$scratch"' EXIT
+# The targets' own scratch files go there too, so none is left behind.
+mkdir "$scratch/tmp"
+export TMPDIR=$scratch/tmp
 mkdir -p fuzz-findings
 failed=()
 for t in "${targets[@]}"; do
