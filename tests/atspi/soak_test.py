@@ -18,6 +18,7 @@ LETTERLOOM_ATSPI_SOAK_ACTIONS, LETTERLOOM_ATSPI_SOAK_SEED and LETTERLOOM_ATSPI_S
 import argparse
 import os
 import random
+import re
 import shutil
 import sys
 import tempfile
@@ -54,8 +55,12 @@ TEXTS = [
     "a b c d e f", "../..//x", "  cat  ", "A" * 200, "*" * 60, "*A*A*A*A*A*A*B", "SILENT",
     "enlist", "x" * 1000, "\t", "LISTEN STONE",
 ]
-SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer",
-                   "AddressSanitizer:DEADLYSIGNAL", "WARNING: ThreadSanitizer")
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "AddressSanitizer:DEADLYSIGNAL",
+                   "WARNING: ThreadSanitizer")
+LEAK_MARK = "ERROR: LeakSanitizer"
+# A stack frame in the program's own code (not in Qt, the C++ library or the sanitizer).
+OWN_FRAME = re.compile(r"/src/(app|common|wordlist|anagram|puzzles)/|/letterloom\+0x|letterloom::"
+                       r"|\bT[A-Z]\w*::")
 ANSWER_TIMEOUT_MS = 30000  # a query a healthy window answers, even under ASan on a busy machine
 IDLE_TIMEOUT = 30          # seconds a tool on the small list may take before it counts as left
 
@@ -105,6 +110,7 @@ class Soak:
         self.boxes_answered = 0
         self.plays = 0
         self.output_seen = 0
+        self.qt_leaks = None  # bytes LeakSanitizer found lost inside Qt's libraries at the end
         self.active = None  # the window last given the keyboard
 
     # ---- finding things, once ------------------------------------------------------------------
@@ -234,6 +240,23 @@ class Soak:
             if mark in new:
                 raise Failure(f"the program reported {mark!r}")
 
+    def check_leaks(self):
+        """Leaks found at the end fail the run when one was allocated in the program's own
+        code; Qt keeps a few objects of its own to the end (allocated inside its libraries
+        alone), which are only counted."""
+        out = self.app.output()
+        if LEAK_MARK not in out:
+            return
+        report = out[out.index(LEAK_MARK):]
+        blocks = re.split(r"\n(?=(?:Direct|Indirect) leak of )", report)
+        own = [b for b in blocks if b.startswith("Direct leak of ") and any(
+            OWN_FRAME.search(line) for line in b.splitlines()
+            if line.strip().startswith("#") and "libsanitizer" not in line)]
+        if own:
+            raise Failure("the program leaked memory it allocated itself:\n" + "\n".join(own))
+        summary = re.search(r"SUMMARY: AddressSanitizer: (\d+) byte", report)
+        self.qt_leaks = int(summary.group(1)) if summary else -1
+
     def play_names(self):
         return [self.app.name(self.play[n]) for n in PLAY_BUTTONS]
 
@@ -247,21 +270,22 @@ class Soak:
             if names == PLAY_BUTTONS:
                 return
             # A box or the settings dialog may have come up meanwhile; that is not idle.
-            if self.waiting_windows():
+            if self.waiting_windows(idle_only=True):
                 return
             if time.monotonic() > deadline:
                 raise Failure(f"a tool is left running with nothing to wait for: the play "
                               f"buttons say {names}")
             time.sleep(0.1)
 
-    def waiting_windows(self):
-        """The windows that show besides the main window and the about box."""
+    def waiting_windows(self, idle_only=False):
+        """The windows that show besides the main window and the about box; with `idle_only`,
+        only those a tool may wait for (the Dictionary Settings dialog stays up beside runs)."""
         found = []
         for acc in self.toplevels():
             if acc == self.window:
                 continue
             name = self.app.name(acc)
-            if name == "About Letterloom":
+            if name == "About Letterloom" or (idle_only and name == "Dictionary Settings"):
                 continue
             found.append((acc, self._role(acc), name))
         return found
@@ -312,7 +336,8 @@ class Soak:
 
     def do(self, text, fn, *args):
         self.note(text)
-        self.counts[text.split(" ")[0]] = self.counts.get(text.split(" ")[0], 0) + 1
+        kind = text.split(" ")[0].rstrip(":")
+        self.counts[kind] = self.counts.get(kind, 0) + 1
         fn(*args)
 
     def press(self, acc):
@@ -464,7 +489,9 @@ class Soak:
             self.dictionary_action()
             return
         r = self.rng.random()
-        if r < 0.12:
+        if r < 0.06 and "Anagram Settings" not in names and self.play_names() == PLAY_BUTTONS:
+            self.anagram_round()
+        elif r < 0.12:
             page = self.pick(PAGES)
             self.do(f"tab {page!r}", self.press, self.page_tabs[page])
         elif r < 0.2:
@@ -512,6 +539,50 @@ class Soak:
         else:
             name = self.pick(FIELDS)
             self.do(f"focus {name!r}", self.fields[name].queryComponent().grabFocus)
+
+    def anagram_round(self):
+        """A whole anagram run in quick steps, as one who runs it again and again does: a
+        phrase, the play button, a setting changed, the dialog closed and another page at once,
+        while the run goes on."""
+        phrase = self.pick(["SILENT", "TONES", "listen", "Silent Tones", "ENLIST", "CAT",
+                            "STONE TEN"])
+        self.do(f"round: type {phrase!r}", self.app.type_text, self.fields["Source phrase"],
+                phrase)
+        self.do("round: press 'Find anagrams'", self.press, self.play["Find anagrams"])
+        self.active = None
+        deadline = time.monotonic() + 10
+        dialog = None
+        while dialog is None and time.monotonic() < deadline:
+            waiting = self.waiting_windows()
+            self._find_settings([w[0] for w in waiting])
+            if any(w[2] not in ("Anagram Settings", "Dictionary Settings") for w in waiting):
+                return  # a box came first; the next action answers it
+            if self.settings is not None and self.settings["dialog"] in [w[0] for w in waiting]:
+                dialog = self.settings
+            else:
+                time.sleep(0.05)
+        if dialog is None:
+            self.note("  (the settings dialog did not show)")
+            return
+        if self.rng.random() < 0.7:
+            name = self.pick(SETTINGS_COMBOS)
+            dialog[name].queryComponent().grabFocus()
+            if self.give_keyboard(dialog["dialog"], dialog["label"]):
+                key = self.pick(["Down", "Up", "End", "Home"])
+                self.do(f"round: {key} in {name!r}", self.app.key, key)
+        if self.rng.random() < 0.3:
+            name = self.pick(SETTINGS_CHECKS)
+            self.do(f"round: toggle {name!r}", self.press, dialog[name])
+        if self.rng.random() < 0.5:
+            self.do("round: settings OK", self.press, dialog["OK"])
+        elif self.give_keyboard(dialog["dialog"], dialog["label"]):
+            self.do("round: settings Escape", self.app.key, "Escape")
+        self.active = None
+        page = self.pick(PAGES)
+        self.do(f"round: tab {page!r}", self.press, self.page_tabs[page])
+        if self.rng.random() < 0.5:
+            tab = self.pick(INNER_TABS)
+            self.do(f"round: inner tab {tab!r}", self.press, self.inner_tabs[tab])
 
     def about_box(self):
         for acc in self.toplevels():
@@ -602,7 +673,7 @@ class Soak:
         self.app.check_alive()
         self.answer_query()
         self.check_output()
-        if self.rng.random() < 0.6 and not self.waiting_windows():
+        if self.rng.random() < 0.6 and not self.waiting_windows(idle_only=True):
             self.check_idle()
 
     def wind_down(self):
@@ -642,7 +713,8 @@ class Soak:
         except Exception:
             raise Failure("the program did not end after Quit")
         self.check_output()
-        if code != 0 and "LeakSanitizer" not in self.app.output():
+        self.check_leaks()
+        if code != 0 and self.qt_leaks is None:
             raise Failure(f"the program ended with {code} after Quit")
 
 
@@ -723,6 +795,9 @@ def main():
           f"({soak.plays} play presses, {soak.boxes_answered} boxes answered, "
           f"{soak.idle_checks} idle checks, {soak.events} accessibility events heard) in "
           f"{seconds:.1f} s")
+    if soak.qt_leaks is not None:
+        print(f"  LeakSanitizer: {soak.qt_leaks} bytes lost at the end, all allocated inside "
+              "Qt's libraries (not the program's own)")
     print("  actions by kind: " + ", ".join(f"{k} {v}" for k, v in sorted(soak.counts.items())))
     return 0
 
