@@ -74,6 +74,11 @@ def env_int(name, fallback):
     return int(text) if text.strip() else fallback
 
 
+def utf16_length(text):
+    """The length the program counts a text in (UTF-16 code units)."""
+    return len(text.encode("utf-16-le")) // 2
+
+
 def make_program_folder(app_path, root):
     """A portable program folder with small copies of the files the tools read."""
     folder = os.path.join(root, "program")
@@ -439,9 +444,15 @@ class Soak:
         text = view.queryText()
         count = text.characterCount
         content = text.getText(0, -1)
-        # Lines may arrive between the two calls while a tool runs.
-        if len(content) < count and self.play_names() == PLAY_BUTTONS:
-            raise Failure(f"{name}: {len(content)} of {count} characters read")
+        if utf16_length(content) != count:
+            # Lines may arrive between the two calls while a tool runs: again once it is idle.
+            if self.play_names() == PLAY_BUTTONS and not self.waiting_windows(idle_only=True):
+                view.clearCache()
+                count = text.characterCount
+                content = text.getText(0, -1)
+                if utf16_length(content) != count and self.play_names() == PLAY_BUTTONS:
+                    raise Failure(f"{name}: {utf16_length(content)} characters read of the "
+                                  f"{count} it says it has")
         if count > 0:
             offset = self.rng.randint(0, count)
             text.getTextAtOffset(offset, self.pyatspi.TEXT_BOUNDARY_LINE_START)
