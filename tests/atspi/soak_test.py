@@ -58,6 +58,8 @@ TEXTS = [
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "AddressSanitizer:DEADLYSIGNAL",
                    "WARNING: ThreadSanitizer")
 LEAK_MARK = "ERROR: LeakSanitizer"
+EVENT_FRAME = re.compile(r"EventFilter|notify|processEvents|sendWindowSystemEvents|g_main_context"
+                         r"|QEventLoop::exec")
 # A stack frame in the program's own code (not in Qt, the C++ library or the sanitizer).
 OWN_FRAME = re.compile(r"/src/(app|common|wordlist|anagram|puzzles)/|/letterloom\+0x|letterloom::"
                        r"|\bT[A-Z]\w*::")
@@ -72,6 +74,21 @@ class Failure(AssertionError):
 def env_int(name, fallback):
     text = os.environ.get(name, "")
     return int(text) if text.strip() else fallback
+
+
+def allocated_by_program(leak):
+    """Whether the program's own code made the allocation of a leak report: a frame of it comes
+    before any of the event loop's (Qt's accessibility bridge, for one, keeps copies of key
+    events it has not heard back about from the bus, made in an event filter of its own)."""
+    for line in leak.splitlines():
+        line = line.strip()
+        if not line.startswith("#") or "libsanitizer" in line:
+            continue
+        if OWN_FRAME.search(line):
+            return True
+        if EVENT_FRAME.search(line):
+            return False
+    return False
 
 
 def utf16_length(text):
@@ -246,17 +263,14 @@ class Soak:
                 raise Failure(f"the program reported {mark!r}")
 
     def check_leaks(self):
-        """Leaks found at the end fail the run when one was allocated in the program's own
-        code; Qt keeps a few objects of its own to the end (allocated inside its libraries
-        alone), which are only counted."""
+        """Leaks found at the end fail the run when the program's own code allocated one; Qt
+        keeps a few objects of its own to the end, which are only counted."""
         out = self.app.output()
         if LEAK_MARK not in out:
             return
         report = out[out.index(LEAK_MARK):]
         blocks = re.split(r"\n(?=(?:Direct|Indirect) leak of )", report)
-        own = [b for b in blocks if b.startswith("Direct leak of ") and any(
-            OWN_FRAME.search(line) for line in b.splitlines()
-            if line.strip().startswith("#") and "libsanitizer" not in line)]
+        own = [b for b in blocks if b.startswith("Direct leak of ") and allocated_by_program(b)]
         if own:
             raise Failure("the program leaked memory it allocated itself:\n" + "\n".join(own))
         summary = re.search(r"SUMMARY: AddressSanitizer: (\d+) byte", report)
@@ -807,8 +821,8 @@ def main():
           f"{soak.idle_checks} idle checks, {soak.events} accessibility events heard) in "
           f"{seconds:.1f} s")
     if soak.qt_leaks is not None:
-        print(f"  LeakSanitizer: {soak.qt_leaks} bytes lost at the end, all allocated inside "
-              "Qt's libraries (not the program's own)")
+        print(f"  LeakSanitizer: {soak.qt_leaks} bytes lost at the end, all allocated by Qt "
+              "(none by the program's own code)")
     print("  actions by kind: " + ", ".join(f"{k} {v}" for k, v in sorted(soak.counts.items())))
     return 0
 
