@@ -698,8 +698,23 @@ class Soak:
         self.app.check_alive()
         self.answer_query()
         self.check_output()
-        if self.rng.random() < 0.6 and not self.waiting_windows(idle_only=True):
+        waiting = self.waiting_windows(idle_only=True)
+        if any(w[2] == "Anagram Settings" for w in waiting):
+            self.check_settings_owned()
+        elif self.rng.random() < 0.6 and not waiting:
             self.check_idle()
+
+    def check_settings_owned(self):
+        """The Anagram Settings dialog shows only while a run waits for it, that is while the
+        anagram play button says Stop: one left over after its run would start nothing."""
+        deadline = time.monotonic() + 5
+        while self.app.name(self.play["Find anagrams"]) == "Find anagrams":
+            if not any(w[2] == "Anagram Settings" for w in self.waiting_windows(idle_only=True)):
+                return
+            if time.monotonic() > deadline:
+                raise Failure("the Anagram Settings dialog shows with no anagram run waiting "
+                              "for it")
+            time.sleep(0.1)
 
     def wind_down(self):
         """Answers what is open and lets the last run end, then quits through the menu."""
