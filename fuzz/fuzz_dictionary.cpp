@@ -1,6 +1,5 @@
 // The dictionary loader: any file loads, one entry per line of its text; the tag dictionary
 // keeps words and tags paired, and no word or tag holds the "=" that separates them.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,24 +10,15 @@
 #include "common/line_list.h"
 #include "common/run_context.h"
 #include "common/text_file.h"
+#include "scratch_path.h"
 #include "wordlist/word_list.h"
 
 namespace {
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() /
-                 ("letterloom-fuzz-dictionary-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    // Registered once the folder is made, so that it runs before the path is destroyed.
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ec;
-                                    std::filesystem::remove_all(Folder(), ec);
-                                }) == 0;
-    (void)cleanup;
-    return folder;
+    static const letterloom::fuzz::ScratchPath folder(std::filesystem::temp_directory_path(),
+                                                      "letterloom-fuzz-dictionary", "", true);
+    return folder.path();
 }
 
 }  // namespace

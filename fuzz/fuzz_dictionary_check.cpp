@@ -2,7 +2,6 @@
 // program's order, holds exactly the cleaned forms of the file's lines, is in capitals (and only
 // A to Z outside the tag dictionary), and checking it again changes nothing. A file whose text
 // holds a NUL is refused and left byte for byte; any other is rewritten as the cleaned list.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "common/line_list.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "scratch_path.h"
 #include "wordlist/dictionary_check.h"
 #include "wordlist/word_list.h"
 
@@ -24,22 +24,15 @@ namespace fs = std::filesystem;
 using namespace letterloom;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        // Every check syncs the file it writes: memory-backed files keep that cheap.
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        auto f = base / ("letterloom-fuzz-dictionary-check-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    // Registered once the folder is made, so that it runs before the path is destroyed.
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ec;
-                                    fs::remove_all(Folder(), ec);
-                                }) == 0;
-    (void)cleanup;
-    return folder;
+    // Every check syncs the file it writes: memory-backed files keep that cheap.
+    static const letterloom::fuzz::ScratchPath folder(
+        [] {
+            std::error_code ec;
+            return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                    : fs::temp_directory_path();
+        }(),
+        "letterloom-fuzz-dictionary-check", "", true);
+    return folder.path();
 }
 
 class QuietSink : public DictionaryToolSink {

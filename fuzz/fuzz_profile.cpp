@@ -2,7 +2,6 @@
 // reads back as written while another key keeps its value; a write that fails leaves the file
 // byte for byte as it was.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +12,14 @@
 
 #include "common/profile_file.h"
 #include "common/strings.h"
+#include "scratch_path.h"
 
 namespace {
 
 const std::filesystem::path& File() {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("letterloom-fuzz-profile-" + std::to_string(::getpid()) + ".ini");
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ec;
-                                    std::filesystem::remove(File(), ec);
-                                }) == 0;
-    (void)cleanup;
-    return file;
+    static const letterloom::fuzz::ScratchPath file(std::filesystem::temp_directory_path(),
+                                                    "letterloom-fuzz-profile", ".ini", false);
+    return file.path();
 }
 
 std::string ReadAll() {
