@@ -148,12 +148,8 @@ def main():
     folder = make_program_folder(args.app)
     check = Check()
     try:
-        try:
-            session = atspi_harness.Session()
-            session.start()
-        except atspi_harness.Unavailable as e:
-            session.stop()
-            print(f"SKIP: the accessibility bus cannot start here: {e}")
+        session = atspi_harness.start_or_skip()
+        if session is None:
             return atspi_harness.SKIP_EXIT_CODE
         try:
             pyatspi = session.pyatspi

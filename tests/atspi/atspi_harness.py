@@ -17,6 +17,7 @@ import), so import it from here: `pyatspi = session.pyatspi`.
 
 When the buses cannot start (no Xvfb, no dbus-daemon, no AT-SPI bus launcher), Session raises
 Unavailable with the reason; a test should then report a skip with that reason, never a pass.
+start_or_skip() does both: it gives a started Session, or None once it has printed the skip.
 """
 
 import os
@@ -215,6 +216,19 @@ class Session:
         if self._tmp is not None:
             shutil.rmtree(self._tmp, ignore_errors=True)
             self._tmp = None
+
+
+def start_or_skip():
+    """A started Session, or None when the buses cannot start here; the reason is printed as a
+    skip, and the test then exits with SKIP_EXIT_CODE."""
+    session = Session()
+    try:
+        session.start()
+    except Unavailable as e:
+        session.stop()
+        print(f"SKIP: the accessibility bus cannot start here: {e}")
+        return None
+    return session
 
 
 class App:

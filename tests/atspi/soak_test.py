@@ -791,12 +791,8 @@ def main():
     app = None
     failure = None
     try:
-        try:
-            session = atspi_harness.Session()
-            session.start()
-        except atspi_harness.Unavailable as e:
-            session.stop()
-            print(f"SKIP: the accessibility bus cannot start here: {e}")
+        session = atspi_harness.start_or_skip()
+        if session is None:
             return atspi_harness.SKIP_EXIT_CODE
         try:
             app = session.launch([os.path.join(folder, "letterloom")], cwd=folder, env=env,
